@@ -1,0 +1,4 @@
+// contacts.h -- moving every object and settling what touching means
+#pragma once
+
+void ResolveContacts();

@@ -1,0 +1,82 @@
+// gravityflip.cpp -- reversing gravity: the field squeezed flat, the objects shifted, reopened upside down
+#include "game/gravityflip.h"
+
+#include <cmath>
+
+#include "platform/platform.h"
+#include "present/playfield.h"
+#include "present/statuspanel.h"
+#include "world/assets.h"
+#include "world/world.h"
+
+constexpr int BandCount = 5;           // 48-pixel bands of the half-height, each ticks once per phase
+constexpr double SqueezeSpeed = 480;   // pixels of half-height per second
+
+static void CaptureField()
+{
+    // The player stays out of the capture; he is drawn full size over the squeezed field.
+    DrawTiles();
+    DrawObjects();
+    CaptureScreen(0, 0, 480, 480, playFieldImage);
+}
+
+static void DrawSqueezed(double s, int step)
+{
+    DrawBox(0, 0, 480, 480, ColourFromRgb(0, 0, 0), 1);
+    // A negative m (the first opening pass) gives a rectangle whose top lies below its
+    // bottom: the picture is drawn upside down into that thin strip, as intended.
+    int m = (int)s;
+    DrawImageStretched(0, 240 - m, 480, 240 + m, playFieldImage, 0);
+    DrawPlayer(step);
+    DrawStatusPanel();
+    PresentFrame();
+}
+
+static void TickBand(double s, bool *ticked)
+{
+    // s = 240 exactly (band 5) or s <= -48 (below 10 frames a second) lies outside the
+    // five bands: no tick for it.
+    double band = std::trunc(s / 48);
+    if (band < 0 || band >= BandCount)
+        return;
+    int b = (int)band;
+    if (!ticked[b]) {
+        PlaySound(soundHandles[snd05], PlayOnce);
+        ticked[b] = true;
+    }
+}
+
+void FlipGravity(int step)
+{
+    powerMeter = 0;
+    gravityCharges -= 1;
+    RecordEvent("flip", gravityCharges);
+
+    CaptureField();
+    double s = 239;
+    bool ticked[BandCount] = {};
+    while (s > 0) {
+        DrawSqueezed(s, step);
+        TickBand(s, ticked);
+        s -= SqueezeSpeed * frameSeconds;
+    }
+
+    // Every slot moves, empty ones too, by twice its hit box offset in the old direction
+    // of gravity, so the box sits the same way on the floor that is now the ceiling.
+    for (int j = 1; j < objectCount && j < SlotCount; j++) {
+        int kind = objectTable[j].kind;
+        if (kind < 10)
+            objectTable[j].y += gravitySign * kindTable[kind].hitOffY * 0.041666666666666664;
+    }
+    gravitySign = -gravitySign;
+
+    CaptureField();
+    for (bool &t : ticked)
+        t = false;
+    while (s <= 240) {
+        DrawSqueezed(s, step);
+        TickBand(s, ticked);
+        s += SqueezeSpeed * frameSeconds;
+    }
+    StopSound(soundHandles[snd05]);
+}

@@ -1,0 +1,4 @@
+// gravityflip.h -- reversing gravity with the squeeze animation
+#pragma once
+
+void FlipGravity(int step);

@@ -1,0 +1,257 @@
+// headless.cpp -- the back end without window or sound card: virtual clock, scripted input, recorded calls
+#include "platform/headless/headless.h"
+#include "platform/picture.h"
+#include "platform/platform.h"
+#include "platform/soundbank.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+static std::vector<ScriptStep> script;
+static long scriptTotal = -1;            // -1: no script, never stops on its own
+static int frameMilliseconds = 16;
+static unsigned long long randomState = 2654435761ull + 1;   // seed 1
+static int startStage;
+static long maxFrames;
+static std::string untilEvent;
+static std::vector<std::pair<long, std::string>> shots;
+static void (*stopAction)(int exited, int status);
+
+static long frames;                      // presents so far (idle frames too)
+static long clockMilliseconds;
+static bool windowClosed;
+static bool exitRecorded;
+static std::vector<RecordedEvent> events;
+static std::vector<RecordedSound> sounds;
+
+void SetHeadlessScript(const std::vector<ScriptStep> &steps)
+{
+    script = steps;
+    scriptTotal = 0;
+    for (const ScriptStep &s : steps)
+        scriptTotal += s.count;
+}
+void SetHeadlessFrameMilliseconds(int ms) { frameMilliseconds = ms; }
+void SetHeadlessSeed(unsigned long seed) { randomState = seed * 2654435761ull + 1; }
+void SetHeadlessStartStage(int stage) { startStage = stage; }
+void SetHeadlessMaxFrames(long n) { maxFrames = n; }
+void SetHeadlessUntilEvent(const std::string &name) { untilEvent = name; }
+void AddHeadlessShot(long frame, const std::string &path) { shots.push_back({frame, path}); }
+void SetHeadlessStopAction(void (*action)(int, int)) { stopAction = action; }
+long HeadlessFrames() { return frames; }
+const std::vector<RecordedEvent> &HeadlessEvents() { return events; }
+const std::vector<RecordedSound> &HeadlessSounds() { return sounds; }
+
+void ResetHeadless()
+{
+    frames = 0;
+    clockMilliseconds = 0;
+    windowClosed = false;
+    exitRecorded = false;
+    events.clear();
+    sounds.clear();
+}
+
+[[noreturn]] static void StopRun(int exited, int status)
+{
+    if (stopAction)
+        stopAction(exited, status);
+    fflush(nullptr);
+    // _exit, not exit: the run may stop deep inside a game loop, and nothing of it
+    // needs tearing down; the output is flushed above.
+    _exit(0);
+}
+
+// The keys held for an input read made now: the step that covers frame `frames`.
+static unsigned HeldKeys()
+{
+    long at = frames;
+    for (const ScriptStep &s : script) {
+        if (at < s.count)
+            return s.keys;
+        at -= s.count;
+    }
+    return 0;
+}
+
+static void NoteWindowState()
+{
+    if (HeldKeys() & HeldClose)
+        windowClosed = true;   // closed from then on
+}
+
+static void CountFrame()
+{
+    frames++;
+    clockMilliseconds += frameMilliseconds;
+    if ((scriptTotal >= 0 && frames >= scriptTotal) || (maxFrames > 0 && frames >= maxFrames))
+        StopRun(0, 0);
+}
+
+// ---- window and life cycle ----
+void SetWindowTitle(const char *) {}
+void SetWindowScale(double) {}
+void SetWindowIcon(int) {}
+void SetWindowedMode(int) {}
+void SetPlatformLog(int) {}
+
+int StartPlatform()
+{
+    if (scriptTotal == 0)
+        StopRun(0, 0);
+    return 0;
+}
+
+void ShutDownPlatform() {}
+
+int PumpMessages()
+{
+    NoteWindowState();
+    return windowClosed ? -1 : 0;
+}
+
+int IdleFrame()
+{
+    NoteWindowState();
+    CountFrame();
+    NoteWindowState();
+    return windowClosed ? -1 : 0;
+}
+
+void EndProgram(int status)
+{
+    if (!exitRecorded)
+        RecordEvent("exit", status);
+    StopRun(1, status);
+}
+
+// ---- frame ----
+static void Present()
+{
+    for (const auto &shot : shots)
+        if (shot.first == frames)
+            SavePng(shot.second.c_str(), ScreenWidth, ScreenHeight, ScreenPixels());
+    CountFrame();
+}
+
+void PresentFrame() { Present(); }
+void PresentFrameKeepingPicture() { Present(); }
+
+// ---- sound: every call is recorded with the buffer it takes ----
+int LoadSound(const char *file, int buffers)
+{
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(file, bytes, 64u << 20) != 0)
+        return -1;
+    WaveData wave;
+    if (DecodeWave(bytes.data(), bytes.size(), wave) != 0)
+        return -1;
+    return AddSoundSlot(SoundNumberFromPath(file), buffers, nullptr);
+}
+
+void PlaySound(int sound, int mode)
+{
+    SoundSlot *slot = FindSoundSlot(sound);
+    if (!slot)
+        return;
+    int buffer = TakeNextBuffer(*slot);
+    sounds.push_back({frames, slot->number, mode == PlayLoop ? "loop" : "play", buffer});
+}
+
+void StopSound(int sound)
+{
+    SoundSlot *slot = FindSoundSlot(sound);
+    if (!slot)
+        return;
+    sounds.push_back({frames, slot->number, "stop", -1});
+}
+
+void FreeAllSounds() { ClearSoundSlots(); }
+
+// ---- input ----
+int KeyDown(int scanCode)
+{
+    unsigned keys = HeldKeys();
+    if (scanCode == ScanEscape)
+        return (keys & HeldEsc) ? 1 : 0;
+    if (scanCode == ScanQ)
+        return (keys & HeldQ) ? 1 : 0;
+    return 0;
+}
+
+int ReadInputWord(int source)
+{
+    unsigned keys = HeldKeys();
+    int word = 0;
+    if (source & 1) {
+        if (keys & HeldPadDown) word |= InputDown;
+        if (keys & HeldPadLeft) word |= InputLeft;
+        if (keys & HeldPadRight) word |= InputRight;
+        if (keys & HeldPadUp) word |= InputUp;
+        for (int k = 0; k < 10; k++)
+            if (keys & (HeldPadButton1 << k))
+                word |= InputButton1 << k;
+    }
+    if (source & 0x1000) {
+        if (keys & HeldDown) word |= InputDown;
+        if (keys & HeldLeft) word |= InputLeft;
+        if (keys & HeldRight) word |= InputRight;
+        if (keys & HeldUp) word |= InputUp;
+        if (keys & HeldZ) word |= InputButton1;
+        if (keys & HeldX) word |= InputButton2;
+        if (keys & HeldEsc) word |= InputButton9;
+        if (keys & HeldSpace) word |= InputButton10;
+    }
+    return word;
+}
+
+// ---- time and chance ----
+void WaitMilliseconds(int ms)
+{
+    if (ms > 0 && !windowClosed)
+        clockMilliseconds += ms;
+}
+
+int NowMilliseconds() { return (int)(clockMilliseconds & 0x7fffffff); }
+
+// splitmix64: small, well mixed, and the same on every machine.
+static unsigned long long NextRandom()
+{
+    unsigned long long z = (randomState += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+int RandomUpTo(int n)
+{
+    if (n <= 0)
+        return 0;
+    unsigned long long range = (unsigned long long)n + 1;
+    unsigned long long limit = ~0ull - (~0ull % range);   // reject the uneven top
+    unsigned long long r;
+    do
+        r = NextRandom();
+    while (r >= limit);
+    return (int)(r % range);
+}
+
+// ---- replay hooks ----
+void RecordEvent(const char *name, int value)
+{
+    events.push_back({frames, name, value});
+    if (std::string(name) == "exit") {
+        exitRecorded = true;
+        return;   // the program ends right after; EndProgram stops the run with its status
+    }
+    if (!untilEvent.empty() && untilEvent == name)
+        StopRun(0, 0);
+}
+
+int TakeStartStage()
+{
+    int stage = startStage;
+    startStage = 0;
+    return stage;
+}

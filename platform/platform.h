@@ -1,0 +1,95 @@
+// platform.h -- every operation the game asks of its platform: window, frame, images, text, sound, input, time
+//
+// Two back ends implement this header and are chosen when linking: the SDL window
+// (platform/window_sdl.cpp, sound_sdl.cpp) and the headless one (platform/headless.cpp)
+// that tests and tools use. Drawing, images and text are shared by both: everything is
+// drawn into a 640 by 480 picture in memory, which the window back end shows magnified.
+// Handles are small ints; -1 means a load failed, and drawing or playing -1 (or any
+// handle never given out) does nothing.
+#pragma once
+
+#include <cstdint>
+
+// ---- window and life cycle ----
+void SetWindowTitle(const char *title);
+void SetWindowScale(double rate);        // 2.0: the 640x480 picture shown doubled
+void SetWindowIcon(int resourceId);      // the game's own icon (106)
+void SetWindowedMode(int windowed);      // always 1: the game never goes full screen
+void SetPlatformLog(int on);             // the platform writes no log file either way
+int StartPlatform();                     // 0, or -1: no window, or another copy is running
+void ShutDownPlatform();                 // closes the window
+int PumpMessages();                      // 0 while the window exists, -1 from the moment it was closed
+int IdleFrame();                         // waits one refresh without presenting; -1 once closed
+[[noreturn]] void EndProgram(int status);
+
+// ---- frame ----
+void SelectBackBuffer();
+void ClearScreen();                      // the whole picture black
+void PresentFrame();                     // shows the picture, waits for the vertical blank; picture stays
+void PresentFrameKeepingPicture();
+
+// ---- images ----
+int LoadImage(const char *file);         // BMP, PNG, JPEG, TGA or DDS by content; handle or -1
+// Cuts a picture into count cells of cellW x cellH, across x down, numbered row by row.
+// Writes count handles and returns 0, or returns -1 and leaves handles unchanged.
+int LoadImageSheet(const char *file, int count, int across, int down, int cellW, int cellH, int *handles);
+int MakeOffscreenImage(int width, int height);
+int GetImageSize(int image, int *width, int *height);   // 0, or -1 for an unknown handle
+void CaptureScreen(int left, int top, int right, int bottom, int image);
+void DrawImage(int x, int y, int image, int transparent);
+// Maps the picture onto the corners (x1, y1) and (x2, y2) in the order given: x2 < x1
+// mirrors it sideways, y2 < y1 turns it upside down.
+void DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparent);
+// Centre at (cx, cy), scaled, turned clockwise by angle radians, optionally mirrored.
+void DrawImageRotated(int cx, int cy, double scale, double angle, int image, int transparent, int mirrored);
+void DrawImagePart(int x, int y, int srcX, int srcY, int width, int height, int image, int transparent);
+void FreeAllImages();
+
+// ---- primitives and drawing state ----
+uint32_t ColourFromRgb(int r, int g, int b);
+void DrawBox(int left, int top, int right, int bottom, uint32_t colour, int filled);
+void DrawCircle(int x, int y, int radius, uint32_t colour, int filled);
+enum { BlendNone = 0, BlendAlpha = 1 };
+void SetBlendMode(int mode, int alpha);  // (1, a): later drawing mixed at a/255; (0, 0): opaque
+void SetDrawBrightness(int r, int g, int b);
+
+// ---- text ----
+int CreateFont(const char *face, int size, int thickness, int type);  // handle or -1
+void DrawText(int x, int y, const char *text, uint32_t colour, int font);
+void DrawFormattedText(int x, int y, uint32_t colour, int font, const char *format, ...)
+    __attribute__((format(printf, 5, 6)));
+void FreeAllFonts();
+
+// ---- sound ----
+enum { PlayOnce = 1, PlayLoop = 3 };
+int LoadSound(const char *file, int buffers);   // RIFF WAVE; handle or -1
+void PlaySound(int sound, int mode);     // from the start, on the next of its buffers in turn
+void StopSound(int sound);               // every buffer of the sound
+void FreeAllSounds();
+
+// ---- input ----
+enum {
+    InputDown = 0x1, InputLeft = 0x2, InputRight = 0x4, InputUp = 0x8,
+    InputButton1 = 0x10, InputButton2 = 0x20,
+    InputButton9 = 0x1000, InputButton10 = 0x2000,
+};
+enum { InputPad1 = 1, InputPad1AndKeys = 0x1001 };
+enum { ScanEscape = 1, ScanQ = 16 };
+int KeyDown(int scanCode);               // PC scan codes: 1 Escape, 16 Q
+int ReadInputWord(int source);
+
+// ---- time and chance ----
+void WaitMilliseconds(int ms);           // handles window events; returns at once once closed
+int NowMilliseconds();                   // non-negative
+int RandomUpTo(int n);                   // uniform 0..n inclusive
+
+// ---- files ----
+// Formats a file name inside the data folder ("data" unless a runner chose another).
+void MakeDataPath(char *out, int size, const char *format, ...) __attribute__((format(printf, 3, 4)));
+const char *SaveFilePath();              // where the save file lives
+// Replaces path by size bytes so that a crash mid-write never leaves a cut file: 0 or -1.
+int WriteFileWhole(const char *path, const void *bytes, int size);
+
+// ---- replay hooks (nothing happens in the window) ----
+void RecordEvent(const char *name, int value);
+int TakeStartStage();                    // a stage the runner asked to start on, once; else 0

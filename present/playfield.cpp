@@ -1,0 +1,167 @@
+// playfield.cpp -- the play field around the player: tiles, objects with their blasts, the player
+//
+// The view is centred on the player. A world point (wx, wy) shows at
+// (240 + 48*(wx - px), 240 + 48*gravitySign*(wy - py)): under reversed gravity the world
+// is mirrored top to bottom about the player, who always stands upright on the screen.
+#include "present/playfield.h"
+
+#include "platform/platform.h"
+#include "world/assets.h"
+#include "world/world.h"
+
+#include <cmath>
+
+static constexpr double KeyAngleStep = 0.628318530718;   // a tenth of a turn: the boss's keys lie at 15..19 of them
+static constexpr double Pi = 3.14159265359;
+
+static void DrawFrame(int kind, int frame, int x, int y)
+{
+    // A key inherits whatever dir its slot last held; keep an odd value from reading
+    // past the frame list instead of drawing something.
+    if (frame < 0 || frame >= 12)
+        return;
+    DrawImage(x, y, kindTable[kind].frames[frame], 1);
+}
+
+void DrawTiles()
+{
+    const double px = objectTable[0].x;
+    const double py = objectTable[0].y;
+    const int cx = (int)px;
+    const int cy = (int)py;
+    const int fx = (int)(48.0 * (px - std::floor(px)));
+    const int fy = (int)(48.0 * (py - std::floor(py)));
+
+    // Twelve by twelve cells reach at least 24 pixels past every edge of the play field
+    // for any fx and fy; what spills right lies under the status panel.
+    for (int a = -5; a <= 6; a++) {
+        for (int c = -5; c <= 6; c++) {
+            int t = TileAt(cx + c, cy + a);
+            if (gravitySign == -1 && t == TileHazardTop)
+                t = TileHazardBottom;
+            else if (gravitySign == -1 && t == TileHazardBottom)
+                t = TileHazardTop;
+            if (t < 0 || t > 9)
+                continue;
+            DrawImage(216 + 48 * c - fx, 216 + gravitySign * (48 * a - fy), tileImages[t], 0);
+        }
+    }
+}
+
+// Advances a dying object's blast by one call; at its end a key carrier leaves its key,
+// anything else is gone.
+static void DrawBlast(StageObject &o, double px, double py)
+{
+    const KindInfo &info = kindTable[o.kind];
+    const int x = 240 - info.cellW / 2 + (int)(48.0 * (o.x - px));
+    const int y = 240 - info.cellH / 2 + gravitySign * (int)(48.0 * (o.y - py));
+
+    // The picture is chosen before the step, so pictures 0..9 show and 10, 11 never do.
+    const int picture = (int)o.timer;
+    if (picture >= 0 && picture < 12)
+        DrawImage(x, y, bombImages[picture], 1);
+    o.timer += 30.0 * frameSeconds;
+    if (o.carriesKey)
+        DrawFrame(KindFallingKey, 0, x, y - 27);
+    if (o.timer < 10.0)
+        return;
+    if (o.carriesKey) {
+        o.kind = KindFallingKey;
+        o.carriesKey = 0;
+        o.state = StateLive;
+        o.y -= 0.6 * gravitySign;   // just above the blast, against gravity
+    } else {
+        o.state = StateEmpty;
+    }
+}
+
+// The boss's blast: 150 by 100 pictures centred on it, then five keys on the upper half
+// of an ellipse around where it stood.
+static void DrawBossBlast(StageObject &boss, double px, double py)
+{
+    const int picture = (int)boss.timer;
+    if (picture >= 0 && picture < 8)
+        DrawImage(165 + (int)(48.0 * (boss.x - px)), 190 + gravitySign * (int)(48.0 * (boss.y - py)),
+                  blastImages[picture], 1);
+    boss.timer += 20.0 * frameSeconds;
+    if (boss.timer < 8.0)
+        return;
+    const double bx = boss.x;
+    const double by = boss.y;
+    for (int k = 15; k <= 19; k++) {
+        StageObject &key = objectTable[k];
+        key.kind = KindFallingKey;
+        key.state = StateLive;
+        key.carriesKey = 0;
+        key.dir = 1;
+        key.x = bx + 0.8 * std::cos(KeyAngleStep * k);
+        key.y = by + 0.5 * std::sin(KeyAngleStep * k);
+    }
+    boss.state = StateEmpty;
+}
+
+// The ring of the boss's shot flying to its mark, in the second after the mark is set.
+static void DrawBossShot(double px, double py)
+{
+    const StageObject &boss = objectTable[1];
+    if (stageNumber != 50 || !IsLive(boss) || boss.timer < 3.0 || boss.timer >= 4.0)
+        return;
+    const double u = boss.timer - 3.0;
+    const double sx = (1.0 - u) * boss.x + u * bossTarget.x;
+    const double sy = (1.0 - u) * boss.y + u * bossTarget.y;
+    const int x = 240 + (int)(48.0 * (sx - px));
+    const int y = 240 + gravitySign * (int)(48.0 * (sy - py));
+    const int r = (int)(300.0 * std::sin(Pi * u));
+    const uint32_t colour = ColourFromRgb(255, 128, 255);
+    SetBlendMode(BlendAlpha, 180);
+    for (int i = 0; i < 4; i++)
+        DrawCircle(x, y, r + i, colour, 0);
+    SetBlendMode(BlendNone, 0);
+}
+
+void DrawObjects()
+{
+    const double px = objectTable[0].x;
+    const double py = objectTable[0].y;
+    const int h = (NowMilliseconds() % 1000) / 500;   // the two animation frames swap every half second
+
+    for (int i = 1; i < objectCount; i++) {
+        StageObject &o = objectTable[i];
+        if (o.state == StateLive) {
+            const KindInfo &info = kindTable[o.kind];
+            const int x = 240 - info.cellW / 2 + (int)(48.0 * (o.x - px));
+            const int y = 240 - info.cellH / 2 + gravitySign * (int)(48.0 * (o.y - py));
+            DrawFrame(o.kind, 1 + h - o.dir, x, y);
+            // The carried key floats above the carrier on the screen, whatever the gravity.
+            if (o.carriesKey)
+                DrawFrame(KindFallingKey, 0, x, y - 27);
+        } else if (o.state == StateDying) {
+            if (o.kind == KindBoss)
+                DrawBossBlast(o, px, py);
+            else
+                DrawBlast(o, px, py);
+        }
+    }
+    DrawBossShot(px, py);
+}
+
+void DrawPlayer(int step)
+{
+    DrawFrame(KindPlayer, 7 + step - 3 * objectTable[0].dir, 216, 216);
+    if (!(ultimateTime > 0.0))
+        return;
+
+    // Four pairs of sparks on a circle of 28 pixels, the most opaque pair leading as the
+    // ring turns with the countdown. Screen terms: not mirrored by gravity.
+    const double b = 0.6 * ultimateTime;
+    const uint32_t yellow = ColourFromRgb(255, 255, 0);
+    for (int k = 0; k <= 3; k++) {
+        SetBlendMode(BlendAlpha, 30 + 40 * k);
+        const double theta = b - 0.5 * k;
+        const int dx = (int)(28.0 * std::cos(theta));
+        const int dy = (int)(28.0 * std::sin(theta));
+        DrawCircle(240 + dx, 240 + dy, 5, yellow, 1);
+        DrawCircle(240 - dx, 240 - dy, 5, yellow, 1);
+    }
+    SetBlendMode(BlendNone, 0);
+}

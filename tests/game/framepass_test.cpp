@@ -1,0 +1,122 @@
+// framepass_test.cpp -- the player's own movement in the frame pass, shown by replays
+#include "replay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A closed room: the player starts on row 9 standing on the floor of row 10, or high in
+// the air over the floor of row 22 when `high` is set.
+std::string Room(int charges, bool high = false)
+{
+    std::string text = "0 " + std::to_string(charges) + "\n";
+    for (int r = 5; r <= 24; r++) {
+        std::string row(20, '0');
+        row[0] = row[19] = '1';
+        if (r == 5 || r == 24 || (!high && r == 10) || (high && r == 22))
+            row = std::string(20, '1');
+        if (r == (high ? 7 : 9))
+            row[5] = 'A';   // column 10
+        if (r == 21)
+            row[15] = 'Z';
+        text += row + "\n";
+    }
+    return text;
+}
+
+const int firstPlay = FirstPlayFrame(16);
+
+// Runs `passes` play passes holding `keys` on the given stage.
+nlohmann::json Play(const std::string &stage, const std::string &keys, int passes)
+{
+    std::string folder = MakeStageFolder({{1, stage}});
+    ReplayRun run = RunReplay("--data '" + folder + "' --stage 1",
+                              std::to_string(firstPlay) + " -\n" + std::to_string(passes) + " " + keys + "\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.state["frames"], firstPlay + passes);
+    return run.state;
+}
+
+TEST(FramePass, FallsFiveTilesASecond)
+{
+    nlohmann::json s = Play(Room(0, true), "-", 25);
+    EXPECT_NEAR(s["objects"][0]["y"].get<double>(), 7 + 25 * 0.016 * 5, 1e-9) << "5 tiles/s, no acceleration";
+    EXPECT_EQ(s["objects"][0]["x"], 10) << "falling does not move sideways";
+}
+
+TEST(FramePass, CannotWalkInTheAir)
+{
+    nlohmann::json s = Play(Room(2, true), "Right", 10);
+    EXPECT_EQ(s["objects"][0]["x"], 10) << "Left and Right do nothing in the air";
+}
+
+TEST(FramePass, WalkingAndFacing)
+{
+    struct {
+        const char *keys;
+        double dx;
+        int dir;
+        const char *rule;
+    } cases[] = {
+        {"Right", 3, 1, "walks right at 3 tiles/s"},
+        {"Left", -3, -1, "walks left at 3 tiles/s"},
+        {"Left+Right", 3, 1, "right wins when both are held"},
+        {"Down", 0, 0, "Down faces the viewer"},
+        {"Down+Left", -3, -1, "walking overrides Down in the same pass"},
+    };
+    for (const auto &c : cases) {
+        nlohmann::json s = Play(Room(0), c.keys, 20);
+        EXPECT_NEAR(s["objects"][0]["x"].get<double>(), 10 + c.dx * 20 * 0.016, 1e-9) << c.rule;
+        EXPECT_EQ(s["objects"][0]["y"], 9) << c.rule << ": the player stays on the floor";
+        EXPECT_EQ(s["objects"][0]["dir"], c.dir) << c.rule;
+    }
+}
+
+TEST(FramePass, MeterRefillsSixtyASecondOnlyWithCharges)
+{
+    // Z flips at once (full meter); the meter then refills while the player stands.
+    auto meterAfter = [](int charges, int passes) {
+        std::string folder = MakeStageFolder({{1, Room(charges)}});
+        ReplayRun run = RunReplay("--data '" + folder + "' --stage 1",
+                                  std::to_string(firstPlay) + " Z\n" + std::to_string(passes) + " -\n");
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return run.state;
+    };
+    nlohmann::json a = meterAfter(2, 100), b = meterAfter(2, 110);
+    ASSERT_EQ(a["events"].size(), b["events"].size());
+    EXPECT_EQ(a["gravityCharges"], 1);
+    EXPECT_EQ(a["gravitySign"], -1);
+    EXPECT_NEAR(b["powerMeter"].get<double>() - a["powerMeter"].get<double>(), 10 * 0.016 * 60, 1e-9)
+        << "+60 a second while standing with a charge left";
+
+    nlohmann::json c = meterAfter(1, 100), d = meterAfter(1, 110);
+    EXPECT_EQ(c["gravityCharges"], 0);
+    EXPECT_EQ(c["powerMeter"], 0) << "with no charges left the meter stays where the flip left it";
+    EXPECT_EQ(d["powerMeter"], 0);
+}
+
+TEST(FramePass, RetryReloadsTheStage)
+{
+    std::string folder = MakeStageFolder({{1, Room(2)}});
+    ReplayRun run = RunReplay("--data '" + folder + "' --stage 1",
+                              std::to_string(firstPlay) + " -\n30 Right\n1 Q\n5 -\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const nlohmann::json &s = run.state;
+    EXPECT_EQ(s["objects"][0]["x"], 10) << "the retry puts the player back at the start";
+    EXPECT_EQ(s["objects"][0]["dir"], 0) << "and facing the viewer";
+    int retries = 0, stages = 0;
+    for (const auto &e : s["events"]) {
+        retries += e[1] == "retry";
+        stages += e[1] == "stage";
+    }
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(stages, 2) << "the stage file is read again";
+    bool retrySound = false;
+    for (const auto &snd : s["sounds"])
+        retrySound = retrySound || (snd[1] == 0 && snd[2] == "play");
+    EXPECT_TRUE(retrySound) << "snd00 sounds for the retry";
+}
+
+}  // namespace

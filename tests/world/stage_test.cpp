@@ -1,0 +1,226 @@
+// stage_test.cpp -- reading stage files: the examples every stage maker relies on, and broken files
+#include "replay.h"
+
+#include "platform/files.h"
+#include "world/stage.h"
+#include "world/world.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const std::string border = "11111111111111111111\n";
+const std::string open = "10000000000000000001\n";
+
+// A stage text: header, then row 5 as given and an enclosed room for the rest.
+std::string Stage(const std::string &header, const std::string &row5, const std::string &last = border)
+{
+    std::string text = header + "\n" + row5 + "\n";
+    for (int r = 6; r < 24; r++)
+        text += open;
+    return text + last;
+}
+
+// Writes the stage as stage 1 of a fresh data folder and loads it in-process.
+void Load(const std::string &text)
+{
+    std::string folder = MakeStageFolder({{1, text}});
+    SetDataFolder(folder.c_str());
+    LoadStage(1, &objectTable[0].x, &objectTable[0].y);
+    SetDataFolder("data");
+}
+
+int Tile(int column, int row) { return TileMap[column * 30 + row]; }
+
+TEST(StageLoader, RowWithPlayerKeyAndExit)
+{
+    Load(Stage("3 2", "1A000B00000000000Z01"));
+    EXPECT_EQ(keysRequired, 3);
+    EXPECT_EQ(gravityCharges, 2);
+    EXPECT_EQ(objectTable[0].x, 6) << "the player starts at the 'A' column";
+    EXPECT_EQ(objectTable[0].y, 5);
+    EXPECT_EQ(objectCount, 2) << "one object: the key";
+    EXPECT_EQ(objectTable[1].kind, KindFallingKey);
+    EXPECT_EQ(objectTable[1].x, 10);
+    EXPECT_EQ(objectTable[1].y, 5);
+    EXPECT_EQ(objectTable[1].state, StateLive);
+    EXPECT_EQ(exitColumn, 22);
+    EXPECT_EQ(exitRow, 5);
+    EXPECT_EQ(Tile(22, 5), TileExitClosed);
+    EXPECT_EQ(Tile(5, 5), TileBlock);
+    EXPECT_EQ(Tile(24, 5), TileBlock);
+    EXPECT_EQ(Tile(23, 5), TileEmpty);
+    EXPECT_EQ(Tile(6, 5), TileEmpty) << "the player's cell is empty";
+    EXPECT_EQ(Tile(10, 5), TileEmpty) << "an object's cell is empty";
+}
+
+TEST(StageLoader, ResetsTheStageCounters)
+{
+    powerMeter = 3;
+    ultimateTime = 50;
+    keysCollected = 9;
+    gravitySign = -1;
+    Load(Stage("1 1", "1A000000000000000Z01"));
+    EXPECT_EQ(powerMeter, 100.0);
+    EXPECT_EQ(ultimateTime, 0.0);
+    EXPECT_EQ(keysCollected, 0);
+    EXPECT_EQ(gravitySign, 1);
+    EXPECT_EQ(objectTable[0].state, StateLive);
+}
+
+TEST(StageLoader, LowerCaseEnemiesFaceRight)
+{
+    Load(Stage("0 0", "1AiIjJkKlLDE0000000Z"));
+    struct {
+        int kind, dir;
+    } expected[] = {{KindWalker, 1}, {KindWalker, -1}, {KindLedgeWalker, 1}, {KindLedgeWalker, -1},
+                    {KindChaser, 1}, {KindChaser, -1}, {KindFlyer, 1}, {KindFlyer, -1},
+                    {KindSwitchItem, -1}, {KindUltimateItem, -1}};
+    ASSERT_EQ(objectCount, 11);
+    for (int i = 0; i < 10; i++) {
+        EXPECT_EQ(objectTable[i + 1].kind, expected[i].kind) << "slot " << i + 1;
+        EXPECT_EQ(objectTable[i + 1].dir, expected[i].dir) << "slot " << i + 1;
+        EXPECT_EQ(objectTable[i + 1].x, 7 + i) << "objects fill slots in reading order";
+    }
+}
+
+TEST(StageLoader, BossTakesSlotOneAndLaterObjectsStartAtTwenty)
+{
+    Load(Stage("0 0", "1AM0B0I000000000000Z"));
+    EXPECT_EQ(objectTable[1].kind, KindBoss);
+    EXPECT_EQ(objectTable[1].dir, -1);
+    EXPECT_EQ(objectTable[20].kind, KindFallingKey) << "the first object after the boss goes to slot 20";
+    EXPECT_EQ(objectTable[21].kind, KindWalker);
+    EXPECT_EQ(objectCount, 22) << "20 plus the two objects after the boss";
+    for (int i = 2; i < 20; i++)
+        EXPECT_EQ(objectTable[i].state, StateEmpty) << "slot " << i << " is kept for the boss";
+}
+
+TEST(StageLoader, FrameTakesTheCodeOfTheLastCell)
+{
+    Load(Stage("0 0", "1A000000000000000001", "1111111111111111111Z"));
+    int frameCells = 0, exitFrame = 0;
+    for (int x = 0; x < 30; x++)
+        for (int y = 0; y < 30; y++)
+            if (x < 5 || x > 24 || y < 5 || y > 24) {
+                frameCells++;
+                exitFrame += Tile(x, y) == TileExitClosed;
+            }
+    EXPECT_EQ(frameCells, 500);
+    EXPECT_EQ(exitFrame, 500) << "cell (24, 24) holds 'Z', so the whole frame is a closed door";
+    EXPECT_EQ(exitColumn, 24);
+    EXPECT_EQ(exitRow, 24);
+
+    Load(Stage("0 0", "1A000000000000000Z01"));
+    for (int x = 0; x < 30; x++)
+        for (int y = 0; y < 30; y++)
+            if (x < 5 || x > 24 || y < 5 || y > 24)
+                ASSERT_EQ(Tile(x, y), TileBlock) << "a block in (24, 24) makes a solid frame";
+}
+
+TEST(StageLoader, LoadingTwiceGivesTheSameTable)
+{
+    std::string text = Stage("2 1", "1AB0C0D0E0i0j0k0l0Z1");
+    Load(text);
+    StageObject first[30];
+    int firstCount = objectCount;
+    std::copy(objectTable, objectTable + 30, first);
+    Load(text);
+    ASSERT_EQ(objectCount, firstCount);
+    for (int i = 0; i < firstCount; i++) {
+        EXPECT_EQ(objectTable[i].kind, first[i].kind) << "slot " << i;
+        EXPECT_EQ(objectTable[i].x, first[i].x) << "slot " << i;
+        EXPECT_EQ(objectTable[i].y, first[i].y) << "slot " << i;
+        EXPECT_EQ(objectTable[i].state, first[i].state) << "slot " << i;
+        EXPECT_EQ(objectTable[i].dir, first[i].dir) << "slot " << i;
+    }
+}
+
+TEST(StageLoader, HeaderAndRowsMaySpreadOverLinesAnyWay)
+{
+    std::string text = "  3\n\n\t2 " + std::string("1A000B00000000000Z01");
+    for (int r = 6; r < 25; r++)
+        text += (r % 2 ? " " : "\r\n") + std::string(r == 24 ? border.substr(0, 20) : open.substr(0, 20));
+    Load(text);
+    EXPECT_EQ(keysRequired, 3);
+    EXPECT_EQ(gravityCharges, 2);
+    EXPECT_EQ(exitColumn, 22);
+    EXPECT_EQ(Tile(24, 24), TileBlock);
+}
+
+// Broken files: each must load without touching memory outside the tables, with the
+// outcome stated.
+TEST(StageLoader, LongRowIsCutNotSpilled)
+{
+    std::string longRow = "1A000000000000000Z01" + std::string(500, '9') + "B";
+    Load(Stage("0 0", longRow));
+    EXPECT_EQ(objectCount, 1) << "characters past the 23rd are ignored, the 'B' among them";
+    EXPECT_EQ(Tile(5, 6), TileBlock) << "row 6 is read from its own token, not the long row's tail";
+    EXPECT_EQ(Tile(6, 6), TileEmpty);
+}
+
+TEST(StageLoader, MoreThanTwentyNineObjectsStopAtTheLastSlot)
+{
+    std::string text = "0 0\n1A000000000000000Z01\n";
+    for (int r = 6; r < 24; r++)
+        text += r < 9 ? "1BBBBBBBBBBBBBBBBBB1\n" : open;
+    text += border;
+    Load(text);
+    EXPECT_EQ(objectCount, 30) << "54 keys listed, 29 placed";
+    EXPECT_EQ(objectTable[29].kind, KindFallingKey);
+}
+
+TEST(StageLoader, LateBossNeverSendsTheCountBackwards)
+{
+    std::string text = "0 0\n1A000000000000000Z01\n1BBBBBBBBBBBBBBBBBB1\n1BBBBBM0B00000000001\n";
+    for (int r = 8; r < 24; r++)
+        text += open;
+    text += border;
+    Load(text);
+    EXPECT_EQ(objectTable[24].kind, KindBoss) << "18 + 5 keys before it: the boss takes slot 24";
+    EXPECT_EQ(objectTable[25].kind, KindFallingKey) << "the key after the boss follows it, not slot 20";
+    EXPECT_EQ(objectCount, 26);
+}
+
+TEST(StageLoader, BossStageKeepsSlotTwentyNineForTheBoss)
+{
+    std::string text = "0 0\n1AM00000000000000Z01\n1BBBBBBBBBBBBBBBBBB1\n";
+    for (int r = 7; r < 24; r++)
+        text += open;
+    text += border;
+    Load(text);
+    EXPECT_EQ(objectCount, 29) << "after the boss, objects stop at slot 28";
+    EXPECT_EQ(objectTable[29].state, StateEmpty) << "slot 29 is the boss's memory";
+}
+
+TEST(StageLoader, ShortFileLeavesDefinedValues)
+{
+    // Every cell starts as a block from a full stage; a file with no header and three
+    // rows changes only what it names.
+    Load(Stage("0 0", "11111111111111111111"));
+    Load("");
+    EXPECT_EQ(keysRequired, 0) << "a missing header number reads as 0";
+    EXPECT_EQ(gravityCharges, 0);
+    EXPECT_EQ(objectCount, 1);
+    Load("1 1\n1A00\n");
+    EXPECT_EQ(keysRequired, 1);
+    EXPECT_EQ(objectTable[0].x, 6);
+    EXPECT_EQ(Tile(8, 5), TileEmpty);
+    EXPECT_EQ(Tile(10, 5), TileBlock) << "past the end of a short row the cell keeps its code";
+    EXPECT_EQ(Tile(10, 10), TileEmpty) << "missing rows keep their codes";
+}
+
+TEST(StageLoader, MissingStageFileEndsTheProgramWithStatusZero)
+{
+    std::string folder = MakeStageFolder({});
+    ReplayRun run = RunReplay("--data '" + folder + "' --stage 7", "100 -\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.state["exitCode"], 0);
+    EXPECT_EQ(run.state["frames"], 31) << "nothing is shown after the calibration";
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// art_items.cpp -- keys, the switch, the ultimate star and the status panel's icons
+//
+// A key lies on the floor of its cell (its hit box is the bottom quarter), so its
+// first frame also reads right when the game floats it above an enemy's head. The
+// floating key is the same key held up by two small wings.
+#include "tools/lib/art_palette.h"
+#include "tools/lib/art_pictures.h"
+
+namespace {
+
+const std::vector<std::string> keyLying = {
+    "....eyyye...............",
+    "...eycc.ye..............",
+    "...yc....yyyyyyyyyyyy...",
+    "...ye...eyeeeeeeeeeey...",
+    "...eye.eye......ey.ey...",
+    "....eyyye.......ey.ey...",
+};
+const std::vector<std::string> keyLyingShine = {
+    "....eyyye...............",
+    "...eyc..ye..............",
+    "...yc....ycccyyyyyyyy...",
+    "...ye...eyeeeeeeeeeey...",
+    "...eye.eye......ey.ey...",
+    "....eyyye.......ey.ey...",
+};
+// A glint that crosses the key in the second frame.
+const std::vector<std::string> glint = {
+    "..w..",
+    ".wcw.",
+    "..w..",
+};
+
+const std::vector<std::string> wingUp = {
+    "T.......",
+    "wT......",
+    "wwTT....",
+    ".wwwTT..",
+    "..wwwwt.",
+};
+const std::vector<std::string> wingDown = {
+    "........",
+    "........",
+    "..wwwTT.",
+    ".wwwTT..",
+    "wwTT....",
+};
+
+// The switch: a lever on a riveted plate, rocking from side to side to be noticed.
+const std::vector<std::string> switchPlate = {
+    "...dvvvvvvvvvvd...",
+    "..dvlllllllllllvd.",
+    ".dvlSSSSSSSSSSSlvd",
+    ".dvSsSssssssssSsvd",
+    ".dddddddddddddddd.",
+};
+const std::vector<std::string> leverKnob = {
+    ".hrrh.",
+    "hroorh",
+    "rowwor",
+    "rorror",
+    "hrrrrh",
+    ".hhhh.",
+};
+
+// The ultimate item: a gold star that pulses.
+const std::vector<std::string> star = {
+    ".......y.......",
+    "......yyy......",
+    "......ycy......",
+    ".....yccye.....",
+    "yyyyyyccyyyyyye",
+    ".yyyyccccyyyye.",
+    "..yyyccccyyye..",
+    "...yyyccyyye...",
+    "...yyyyyyyye...",
+    "..yyyyeyyyyye..",
+    "..yyye...eyye..",
+    ".yye.......eye.",
+    ".ye.........ee.",
+};
+
+const std::vector<std::string> iconKey = {
+    "....yyy........",
+    "...ycccy.......",
+    "..ycy.eyy......",
+    "..yy...ey......",
+    "..yc...ey......",
+    "...ye.eyy......",
+    "....yyyyy......",
+    "......eyye.....",
+    ".......eyye....",
+    "........eyye...",
+    ".......yeeyye..",
+    "......yye.eyye.",
+    ".......ye..eye.",
+    "............e..",
+    "...............",
+};
+
+const std::vector<std::string> iconGravity = {
+    "......l........",
+    ".....lql.......",
+    "....lqwql......",
+    "...lqwwwql.....",
+    "....vvlvv......",
+    "....dvlvd......",
+    "...............",
+    "...tTTTTTTt....",
+    "...............",
+    "......tTt......",
+    "......tTt......",
+    "....ttTwTtt....",
+    ".....tTwTt.....",
+    "......tTt......",
+    ".......t.......",
+};
+
+Canvas Half(int w, int h) { return Canvas(w, h); }
+
+// Two frames for a right-facing half-size drawing, then the same two mirrored.
+Canvas SheetFromPair(const Canvas &first, const Canvas &second)
+{
+    std::vector<Canvas> cells = {FinishSprite(first), FinishSprite(second), FinishSprite(MirrorSideways(first)),
+                                 FinishSprite(MirrorSideways(second))};
+    return JoinCells(cells, 2, 48, 48);
+}
+
+} // namespace
+
+Canvas DrawFallingKeySheet()
+{
+    Canvas still = Half(24, 24), shining = Half(24, 24);
+    BlitTransparent(still, FromGrid(keyLying), 0, 17);
+    BlitTransparent(shining, FromGrid(keyLyingShine), 0, 17);
+    BlitTransparent(shining, FromGrid(glint), 11, 14);
+    return SheetFromPair(still, shining);
+}
+
+Canvas DrawFloatingKeySheet()
+{
+    Canvas up = Half(24, 24), down = Half(24, 24);
+    // The key rides a pixel higher on the wing beat.
+    BlitTransparent(up, FromGrid(keyLying), 0, 9);
+    BlitTransparent(down, FromGrid(keyLying), 0, 10);
+    BlitTransparent(up, FromGrid(wingUp), 5, 4);
+    BlitTransparent(up, MirrorSideways(FromGrid(wingUp)), 12, 4);
+    BlitTransparent(down, FromGrid(wingDown), 5, 4);
+    BlitTransparent(down, MirrorSideways(FromGrid(wingDown)), 12, 4);
+    return SheetFromPair(up, down);
+}
+
+Canvas DrawSwitchSheet()
+{
+    Canvas frames[2] = {Half(24, 24), Half(24, 24)};
+    for (int f = 0; f < 2; ++f) {
+        int lean = f == 0 ? 4 : -4;
+        DrawLine(frames[f], 12, 16, 12 + lean, 9, pal::Steel);
+        DrawLine(frames[f], 13, 16, 13 + lean, 9, pal::Slate);
+        BlitTransparent(frames[f], FromGrid(leverKnob), 10 + lean, 4);
+        BlitTransparent(frames[f], FromGrid(switchPlate), 3, 15);
+    }
+    return SheetFromPair(frames[0], frames[1]);
+}
+
+Canvas DrawUltimateSheet()
+{
+    Canvas first = Half(24, 24), second = Half(24, 24);
+    Canvas body = FromGrid(star);
+    BlitTransparent(first, body, 5, 5);
+    Canvas bright = FromGrid(star, "ye", "cy");
+    BlitTransparent(second, bright, 5, 5);
+    for (auto [x, y] : {std::pair{3, 4}, std::pair{20, 6}, std::pair{19, 19}, std::pair{4, 18}})
+        second.Set(x, y, pal::White);
+    return SheetFromPair(first, second);
+}
+
+Canvas DrawStatusItems()
+{
+    Canvas key = FromGrid(iconKey);
+    Canvas missing = FromGrid(iconKey, "yec", "sns");
+    Canvas gravity = FromGrid(iconGravity);
+    std::vector<Canvas> cells;
+    for (Canvas *half : {&key, &missing, &gravity}) {
+        AddOutline(*half, pal::Ink);
+        cells.push_back(Magnify(*half, 2));
+    }
+    return JoinCells(cells, 3, 30, 30);
+}

@@ -1,0 +1,213 @@
+// replay.cpp -- vortane-replay: runs the real game on the headless back end from a script of held keys
+//
+//   vortane-replay [options] SCRIPT      (SCRIPT '-' reads standard input)
+//   --data DIR       the data folder the game reads (default data); never written
+//   --save FILE      the save file to read and write; without it the game starts as if
+//                    there were none and saves into a temporary file
+//   --frame-ms N     virtual frame time (default 16): frameSeconds = N * 0.001
+//   --seed N         seed of the game's random numbers (default 1)
+//   --stage N        the first title menu returns at once with stage N, showing nothing
+//   --max-frames N   stop after N presented frames
+//   --until EVENT    stop right after the first event of that name
+//   --state FILE     write the JSON state at the end ('-' standard output)
+//   --shot N:FILE    write the picture presented at frame N (from 0) as PNG; repeatable
+#include "game/rungame.h"
+#include "platform/files.h"
+#include "platform/headless/headless.h"
+#include "world/world.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+static std::string statePath;
+static std::string tempFolder;
+static std::string tempSave;
+
+static void PrintDouble(FILE *f, double v)
+{
+    if (std::isfinite(v))
+        fprintf(f, "%.17g", v);
+    else
+        fprintf(f, "null");
+}
+
+static void WriteState(FILE *f, int exited, int status)
+{
+    fprintf(f, "{\n  \"frames\": %ld,\n  \"exitCode\": ", HeadlessFrames());
+    if (exited)
+        fprintf(f, "%d", status);
+    else
+        fprintf(f, "null");
+    fprintf(f, ",\n  \"stageNumber\": %d,\n  \"keysRequired\": %d,\n  \"keysCollected\": %d,\n",
+            stageNumber, keysRequired, keysCollected);
+    fprintf(f, "  \"gravityCharges\": %d,\n  \"powerMeter\": ", gravityCharges);
+    PrintDouble(f, powerMeter);
+    fprintf(f, ",\n  \"ultimateTime\": ");
+    PrintDouble(f, ultimateTime);
+    fprintf(f, ",\n  \"gravitySign\": %d,\n  \"exitColumn\": %d,\n  \"exitRow\": %d,\n", gravitySign,
+            exitColumn, exitRow);
+    fprintf(f, "  \"objectCount\": %d,\n  \"frameSeconds\": ", objectCount);
+    PrintDouble(f, frameSeconds);
+    fprintf(f, ",\n  \"objects\": [\n");
+    for (int i = 0; i < SlotCount; i++) {
+        const StageObject &o = objectTable[i];
+        fprintf(f, "    {\"kind\": %d, \"x\": ", o.kind);
+        PrintDouble(f, o.x);
+        fprintf(f, ", \"y\": ");
+        PrintDouble(f, o.y);
+        fprintf(f, ", \"state\": %d, \"carriesKey\": %d, \"dir\": %d, \"timer\": ", o.state, o.carriesKey,
+                o.dir);
+        PrintDouble(f, o.timer);
+        fprintf(f, "}%s\n", i + 1 < SlotCount ? "," : "");
+    }
+    fprintf(f, "  ],\n  \"tiles\": [\n");
+    for (int r = 0; r < GridSize; r++) {
+        char row[GridSize + 1];
+        for (int c = 0; c < GridSize; c++) {
+            int code = TileMap[c * GridSize + r];
+            row[c] = code < 10 ? (char)('0' + code) : '?';
+        }
+        row[GridSize] = 0;
+        fprintf(f, "    \"%s\"%s\n", row, r + 1 < GridSize ? "," : "");
+    }
+    fprintf(f, "  ],\n  \"events\": [");
+    const auto &events = HeadlessEvents();
+    for (size_t i = 0; i < events.size(); i++)
+        fprintf(f, "%s\n    [%ld, \"%s\", %d]", i ? "," : "", events[i].frame, events[i].name.c_str(),
+                events[i].value);
+    fprintf(f, "%s],\n  \"sounds\": [", events.empty() ? "" : "\n  ");
+    const auto &sounds = HeadlessSounds();
+    for (size_t i = 0; i < sounds.size(); i++)
+        fprintf(f, "%s\n    [%ld, %d, \"%s\"]", i ? "," : "", sounds[i].frame, sounds[i].sound, sounds[i].op);
+    fprintf(f, "%s]\n}\n", sounds.empty() ? "" : "\n  ");
+}
+
+static void FinishRun(int exited, int status)
+{
+    if (!statePath.empty()) {
+        FILE *f = statePath == "-" ? stdout : fopen(statePath.c_str(), "w");
+        if (f) {
+            WriteState(f, exited, status);
+            if (f != stdout)
+                fclose(f);
+        } else {
+            fprintf(stderr, "vortane-replay: cannot write state to %s\n", statePath.c_str());
+        }
+    }
+    if (!tempSave.empty()) {
+        unlink(tempSave.c_str());
+        unlink((tempSave + ".tmp").c_str());
+        rmdir(tempFolder.c_str());
+    }
+}
+
+[[noreturn]] static void Usage(const std::string &why)
+{
+    fprintf(stderr, "vortane-replay: %s (usage: vortane-replay [--data DIR] [--save FILE] [--frame-ms N] "
+                    "[--seed N] [--stage N] [--max-frames N] [--until EVENT] [--state FILE] "
+                    "[--shot N:FILE.png] SCRIPT)\n",
+            why.c_str());
+    exit(2);
+}
+
+static long Number(const char *option, const char *text, long low, long high)
+{
+    char *end;
+    errno = 0;
+    long v = strtol(text, &end, 10);
+    if (end == text || *end || errno || v < low || v > high)
+        Usage(std::string("bad number for ") + option + ": '" + text + "'");
+    return v;
+}
+
+int main(int argc, char **argv)
+{
+    std::string scriptPath, savePath;
+    static const char *eventNames[] = {"stage", "miss", "retry", "flip", "gates", "clear", "allclear",
+                                       "title", "exit"};
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        auto value = [&]() -> const char * {
+            if (i + 1 >= argc)
+                Usage("missing value for " + arg);
+            return argv[++i];
+        };
+        if (arg == "--data")
+            SetDataFolder(value());
+        else if (arg == "--save")
+            savePath = value();
+        else if (arg == "--frame-ms")
+            SetHeadlessFrameMilliseconds((int)Number("--frame-ms", value(), 1, 1000));
+        else if (arg == "--seed")
+            SetHeadlessSeed((unsigned long)Number("--seed", value(), 0, 0x7fffffffL));
+        else if (arg == "--stage")
+            SetHeadlessStartStage((int)Number("--stage", value(), 1, 99));
+        else if (arg == "--max-frames")
+            SetHeadlessMaxFrames(Number("--max-frames", value(), 1, 1000000000L));
+        else if (arg == "--until") {
+            std::string name = value();
+            bool known = false;
+            for (const char *n : eventNames)
+                known = known || name == n;
+            if (!known)
+                Usage("unknown event '" + name + "'");
+            SetHeadlessUntilEvent(name);
+        } else if (arg == "--state")
+            statePath = value();
+        else if (arg == "--shot") {
+            std::string shot = value();
+            size_t colon = shot.find(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == shot.size())
+                Usage("--shot wants N:FILE.png");
+            AddHeadlessShot(Number("--shot", shot.substr(0, colon).c_str(), 0, 1000000000L),
+                            shot.substr(colon + 1));
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-")
+            Usage("unknown option " + arg);
+        else if (scriptPath.empty())
+            scriptPath = arg;
+        else
+            Usage("more than one script");
+    }
+    if (scriptPath.empty())
+        Usage("no script");
+
+    std::stringstream text;
+    if (scriptPath == "-") {
+        text << std::cin.rdbuf();
+    } else {
+        std::ifstream in(scriptPath);
+        if (!in)
+            Usage("cannot read script " + scriptPath);
+        text << in.rdbuf();
+    }
+    std::vector<ScriptStep> steps;
+    std::string error;
+    if (ParseReplayScript(text.str(), steps, &error) != 0)
+        Usage(error);
+    SetHeadlessScript(steps);
+
+    if (savePath.empty()) {
+        char folder[] = "/tmp/vortane-replay-XXXXXX";
+        if (!mkdtemp(folder)) {
+            fprintf(stderr, "vortane-replay: cannot make a temporary folder\n");
+            return 2;
+        }
+        tempFolder = folder;
+        tempSave = tempFolder + "/save.dat";
+        savePath = tempSave;
+    }
+    SetSaveFilePath(savePath.c_str());
+    SetHeadlessStopAction(FinishRun);
+
+    int status = RunGame();
+    FinishRun(1, status);
+    return 0;
+}

@@ -1,0 +1,88 @@
+// world.h -- the world state: tile grid, object table, kind table and the run and stage counters
+//
+// Everything here is global, zero at program start (but stageNumber, 1), and read and
+// written directly by every routine of the game. Positions are doubles in tile units,
+// one tile 48 pixels; the cell of a coordinate v is trunc(v + 0.5).
+#pragma once
+
+#include <cstdint>
+
+enum TileCode : uint8_t {
+    TileEmpty = 0,
+    TileBlock = 1,
+    TileHazardTop = 2,              // deadly upper face, solid lower face
+    TileHazardBottom = 3,           // solid upper face, deadly lower face
+    TileHazard = 4,                 // deadly from both sides
+    TileExitClosed = 5,
+    TileExitOpen = 6,
+    TileHazardTopTurning = 7,       // only while FlipGates runs
+    TileHazardBottomTurning = 8,    // only while FlipGates runs
+    // 9 has no name and no rule reads it; it only has a picture
+};
+
+enum ObjectKind : uint8_t {
+    KindPlayer = 0,
+    KindFallingKey = 1,
+    KindFloatingKey = 2,
+    KindSwitchItem = 3,
+    KindUltimateItem = 4,
+    KindWalker = 5,
+    KindLedgeWalker = 6,
+    KindChaser = 7,
+    KindFlyer = 8,
+    KindBoss = 9,
+};
+
+enum ObjectState : uint8_t {
+    StateEmpty = 0,
+    StateLive = 1,
+    StateDying = 255,               // read as signed it is -1: present, but not live
+};
+
+struct StageObject {
+    uint8_t kind;                   // ObjectKind
+    double x;                       // column, tiles
+    double y;                       // row, tiles (grows downwards in the stage file's sense)
+    uint8_t state;                  // ObjectState
+    uint8_t carriesKey;             // 1 while an enemy holds a key
+    int32_t dir;                    // +1 right, -1 left; the player also 0 (facing the viewer)
+    double timer;                   // boss: attack clock, s; dying: blast picture counter
+};
+
+struct KindInfo {
+    int32_t cellW, cellH;           // sprite cell, pixels
+    int32_t hitOffX, hitOffY;       // hit box centre from the cell centre, pixels (no rule reads hitOffX)
+    int32_t hitHalfW, hitHalfH;     // hit box half sizes, pixels
+    char sheetFile[52];
+    int frames[12];                 // image handles cut from the sheet
+};
+
+// An object is live only in StateLive; present in StateLive or StateDying.
+inline bool IsLive(const StageObject &o) { return (int8_t)o.state > 0; }
+inline bool IsPresent(const StageObject &o) { return o.state != StateEmpty; }
+
+constexpr int GridSize = 30;        // TileMap is 30 x 30, column after column
+constexpr int StageFirst = 5;       // the stage area is columns and rows 5..24
+constexpr int StageLast = 24;
+constexpr int SlotCount = 30;
+constexpr double PixelToTile = 0.020833333333333332;   // 1/48
+
+extern uint8_t TileMap[GridSize * GridSize];   // cell (x, y) is element x*30 + y
+extern KindInfo kindTable[10];
+extern StageObject objectTable[SlotCount];     // slot 0 is the player
+extern StageObject &bossTarget;                // slot 29: the boss's memory, never an object
+extern int32_t objectCount;                    // one past the highest slot in use, 1..30
+
+extern int32_t stageNumber;                    // 1..50 (51 just after the last clear)
+extern int32_t keysRequired;                   // keys that open the exit
+extern int32_t keysCollected;                  // 0 upwards
+extern int32_t gravityCharges;                 // flips left in this stage
+extern double powerMeter;                      // 0..100, +60/s standing with charges left
+extern double ultimateTime;                    // 0..100, -24/s; invulnerable while above 0
+extern int32_t exitColumn, exitRow;            // exitTile: the cell that clears the stage
+extern int32_t gravitySign;                    // +1 falls to larger rows, -1 to smaller
+extern double frameSeconds;                    // seconds per presented frame
+
+// The tile at (column, row); cells outside the 30 x 30 grid read as TileBlock.
+int TileAt(int column, int row);
+void SetTile(int column, int row, int code);   // ignored outside the grid
