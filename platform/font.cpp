@@ -45,14 +45,25 @@ struct Font {
 std::vector<Font> fonts;
 
 // Faces the game asks for, and the free look-alikes shipped under data/fonts for a system
-// without them: a very heavy wide grotesque and a very heavy condensed one.
+// without them: a very heavy wide grotesque and a very heavy condensed one. The look-alikes
+// are proportioned differently (Archivo Black's letters are larger for its line, Anton's
+// smaller), so a look-alike is sized to the named face's own proportions, in its em units:
+// its capitals as tall and its baseline as low in the character cell as the named face's.
+// The game's layout (a stage line that just fits the panel) was made with those faces.
 struct Substitute {
     const char *face;
     const char *file;
+    double ascent, descent, capHeight;   // the named face's, over its em
 };
 constexpr Substitute substitutes[] = {
-    {"Arial Black", "ArchivoBlack-Regular.ttf"},
-    {"Impact", "Anton-Regular.ttf"},
+    {"Arial Black", "ArchivoBlack-Regular.ttf", 2254 / 2048.0, 634 / 2048.0, 1466 / 2048.0},
+    {"Impact", "Anton-Regular.ttf", 2066 / 2048.0, 432 / 2048.0, 1619 / 2048.0},
+};
+
+// How the rendered glyphs are placed in the character cell.
+struct Fit {
+    int baseline;   // from the cell's top, pixels
+    int size;       // the cell's height
 };
 
 // The system's file for exactly this family, or "" when fontconfig can only offer another
@@ -89,15 +100,16 @@ std::string SystemFontFile(const char *face, int weight, int *index)
     return file;
 }
 
-std::string ShippedFontFile(const char *face)
+const Substitute *FindSubstitute(const char *face)
 {
     for (const Substitute &s : substitutes)
         if (strcasecmp(s.face, face) == 0)
-            return std::string(DataFolder()) + "/fonts/" + s.file;
-    return "";
+            return &s;
+    return nullptr;
 }
 
-// Picks the largest point size whose line (ascent plus descent) is at most size pixels.
+// Picks the largest point size whose line (ascent plus descent) is at most size pixels:
+// the named face itself fills its character cell exactly so.
 bool FitLineHeight(TTF_Font *font, int size)
 {
     int height = TTF_FontHeight(font);
@@ -119,8 +131,39 @@ bool FitLineHeight(TTF_Font *font, int size)
     return TTF_SetFontSize(font, points) == 0 && TTF_FontHeight(font) <= size;
 }
 
-// Renders one character and keeps the box of its ink, placed against the pen and the cell top.
-bool CacheGlyph(TTF_Font *font, int ch, int size, Font &out)
+int CapitalHeight(TTF_Font *font)
+{
+    int minX, maxX, minY, maxY = 0, advance;
+    return TTF_GlyphMetrics32(font, 'H', &minX, &maxX, &minY, &maxY, &advance) == 0 ? maxY : 0;
+}
+
+// Picks the largest point size whose capitals are at most as tall as the named face's
+// would be in a cell of size pixels.
+bool FitCapitals(TTF_Font *font, int size, const Substitute &named)
+{
+    int target = (int)(size * named.capHeight / (named.ascent + named.descent) + 0.5);
+    int cap = CapitalHeight(font);
+    if (cap <= 0 || target <= 0)
+        return false;
+    int points = std::max(1, size * target / cap);
+    for (int tries = 0; tries < 64; ++tries) {
+        if (TTF_SetFontSize(font, points) != 0)
+            return false;
+        if (CapitalHeight(font) <= target || points == 1)
+            break;
+        --points;
+    }
+    for (int tries = 0; tries < 64; ++tries) {
+        if (TTF_SetFontSize(font, points + 1) != 0 || CapitalHeight(font) > target)
+            break;
+        ++points;
+    }
+    return TTF_SetFontSize(font, points) == 0;
+}
+
+// Renders one character and keeps the box of its ink that lies inside the character cell,
+// placed against the pen and the cell's top.
+bool CacheGlyph(TTF_Font *font, int ch, const Fit &fit, Font &out)
 {
     Glyph &g = out.glyphs[ch - FirstGlyph];
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
@@ -134,14 +177,16 @@ bool CacheGlyph(TTF_Font *font, int ch, int size, Font &out)
     SDL_FreeSurface(rendered);
     if (!surface)
         return false;
-    // The rendered line puts the pen this far in when the glyph reaches left of it.
+    // The rendered line puts the pen this far in when the glyph reaches left of it, and its
+    // baseline at the font's ascent.
     int penX = std::max(0, -minX);
-    int rows = std::min(surface->h, size);
+    int shift = fit.baseline - TTF_FontAscent(font);
+    int firstRow = std::max(0, -shift), rows = std::min(surface->h, fit.size - shift);
     int x0 = surface->w, x1 = 0, y0 = rows, y1 = 0;
     auto alphaAt = [surface](int x, int y) {
         return (uint8_t)(((const uint32_t *)((const uint8_t *)surface->pixels + y * surface->pitch))[x] >> 24);
     };
-    for (int y = 0; y < rows; ++y)
+    for (int y = firstRow; y < rows; ++y)
         for (int x = 0; x < surface->w; ++x)
             if (alphaAt(x, y)) {
                 x0 = std::min(x0, x); x1 = std::max(x1, x + 1);
@@ -149,7 +194,7 @@ bool CacheGlyph(TTF_Font *font, int ch, int size, Font &out)
             }
     if (x0 < x1) {
         g.left = x0 - penX;
-        g.top = y0;
+        g.top = y0 + shift;
         g.width = x1 - x0;
         g.height = y1 - y0;
         g.offset = out.coverage.size();
@@ -161,14 +206,19 @@ bool CacheGlyph(TTF_Font *font, int ch, int size, Font &out)
     return true;
 }
 
-bool BuildFont(const std::string &file, int index, int size, Font &out)
+// Renders the glyphs of a face, in a cell of size pixels: the named face's own file fills
+// its line, a look-alike (named is its entry) takes on the named face's proportions.
+bool BuildFont(const std::string &file, int index, int size, const Substitute *named, Font &out)
 {
     TTF_Font *font = TTF_OpenFontIndex(file.c_str(), size, index);
     if (!font)
         return false;
-    bool ok = FitLineHeight(font, size);
+    bool ok = named ? FitCapitals(font, size, *named) : FitLineHeight(font, size);
+    Fit fit{TTF_FontAscent(font), size};
+    if (named)
+        fit.baseline = (int)(size * named->ascent / (named->ascent + named->descent) + 0.5);
     for (int ch = FirstGlyph; ok && ch <= LastGlyph; ++ch)
-        ok = CacheGlyph(font, ch, size, out);
+        ok = CacheGlyph(font, ch, fit, out);
     TTF_CloseFont(font);
     return ok;
 }
@@ -180,9 +230,9 @@ void PaintGlyph(long long x, long long y, const Glyph &g, const uint8_t *coverag
     long long j0 = std::max(0LL, -y), j1 = std::min((long long)g.height, ScreenHeight - y);
     uint32_t alpha = (uint32_t)drawState.alpha;
     for (long long j = j0; j < j1; ++j) {
-        const uint8_t *cov = coverage + g.offset + j * g.width;
-        uint32_t *dst = ScreenPixels() + (y + j) * ScreenWidth + x;
-        for (long long i = i0; i < i1; ++i) {
+        const uint8_t *cov = coverage + g.offset + j * g.width + i0;
+        uint32_t *dst = ScreenPixels() + (y + j) * ScreenWidth + x + i0;
+        for (long long i = 0; i < i1 - i0; ++i) {
             uint32_t c = cov[i];
             if (c == 0)
                 continue;
@@ -203,12 +253,12 @@ int CreateFont(const char *face, int size, int thickness, int type)
         return -1;
     int index = 0;
     std::string file = SystemFontFile(face, std::clamp(100 * thickness, 1, 1000), &index);
-    std::string shipped = ShippedFontFile(face);
+    const Substitute *named = FindSubstitute(face);
     try {
         Font font;
-        if (file.empty() || !BuildFont(file, index, size, font)) {
+        if (file.empty() || !BuildFont(file, index, size, nullptr, font)) {
             font = Font();
-            if (shipped.empty() || !BuildFont(shipped, 0, size, font))
+            if (!named || !BuildFont(std::string(DataFolder()) + "/fonts/" + named->file, 0, size, named, font))
                 return -1;
         }
         fonts.push_back(std::move(font));

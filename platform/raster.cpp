@@ -26,7 +26,7 @@ uint32_t screen[ScreenWidth * ScreenHeight];
 // Source column of every screen column of the current stretched draw; static so a draw never allocates.
 int columnSource[ScreenWidth];
 
-const Picture *Find(int image)
+Picture *Find(int image)
 {
     if (image < 0 || (size_t)image >= pictures.size() || pictures[(size_t)image].pixels.empty())
         return nullptr;
@@ -53,9 +53,9 @@ void PaintRow(uint32_t *dst, const uint32_t *src, int n, int transparent)
             memcpy(dst, src, (size_t)n * sizeof *dst);
             return;
         }
+        // Written without a branch so that it compiles to a masked copy of several pixels at a time.
         for (int i = 0; i < n; ++i)
-            if (src[i] != 0)
-                dst[i] = src[i];
+            dst[i] = src[i] != 0 ? src[i] : dst[i];
         return;
     }
     for (int i = 0; i < n; ++i) {
@@ -108,15 +108,18 @@ void Blit(long long x, long long y, const Picture &p, long long sx, long long sy
                  transparent);
 }
 
-} // namespace
-
-DrawState drawState = [] {
-    DrawState s;
+constexpr DrawState FullBrightness()
+{
+    DrawState s{};
     for (int k = 0; k < 3; ++k)
         for (int c = 0; c < 256; ++c)
             s.bright[k][c] = (uint8_t)c;
     return s;
-}();
+}
+
+} // namespace
+
+constinit DrawState drawState = FullBrightness();
 
 uint32_t *ScreenPixels() { return screen; }
 
@@ -143,14 +146,14 @@ int StorePicture(int width, int height, const uint32_t *pixels)
 
 uint32_t *PicturePixels(int image, int *width, int *height)
 {
-    const Picture *p = Find(image);
+    Picture *p = Find(image);
     if (!p)
         return nullptr;
     if (width)
         *width = p->width;
     if (height)
         *height = p->height;
-    return const_cast<uint32_t *>(p->pixels.data());
+    return p->pixels.data();
 }
 
 void ClearPictureStore()
@@ -188,7 +191,7 @@ void SetDrawBrightness(int r, int g, int b) { SetBrightnessTables(Clamp255(r), C
 
 void CaptureScreen(int left, int top, int right, int bottom, int image)
 {
-    const Picture *p = Find(image);
+    Picture *p = Find(image);
     if (!p)
         return;
     // Only the overlap of the rectangle, the image and the screen is copied; the rest of the image stays.
@@ -198,7 +201,7 @@ void CaptureScreen(int left, int top, int right, int bottom, int image)
     long long i1 = std::min(w, (long long)ScreenWidth - left), j1 = std::min(h, (long long)ScreenHeight - top);
     if (i1 <= i0)
         return;
-    uint32_t *out = const_cast<uint32_t *>(p->pixels.data());
+    uint32_t *out = p->pixels.data();
     for (long long j = j0; j < j1; ++j)
         memcpy(out + j * p->width + i0, screen + (top + j) * ScreenWidth + left + i0,
                (size_t)(i1 - i0) * sizeof *out);
@@ -206,13 +209,13 @@ void CaptureScreen(int left, int top, int right, int bottom, int image)
 
 void DrawImage(int x, int y, int image, int transparent)
 {
-    if (const Picture *p = Find(image))
+    if (Picture *p = Find(image))
         Blit(x, y, *p, 0, 0, p->width, p->height, transparent);
 }
 
 void DrawImagePart(int x, int y, int srcX, int srcY, int width, int height, int image, int transparent)
 {
-    if (const Picture *p = Find(image))
+    if (Picture *p = Find(image))
         Blit(x, y, *p, srcX, srcY, width, height, transparent);
 }
 
@@ -221,7 +224,7 @@ void DrawImagePart(int x, int y, int srcX, int srcY, int width, int height, int 
 // At the picture's own size this is a plain copy, mirrored or not.
 void DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparent)
 {
-    const Picture *p = Find(image);
+    Picture *p = Find(image);
     if (!p || drawState.alpha == 0)
         return;
     long long left = std::min(x1, x2), top = std::min(y1, y2);
@@ -256,7 +259,7 @@ void DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transpare
 // land well inside source pixels and come out exact.
 void DrawImageRotated(int cx, int cy, double scale, double angle, int image, int transparent, int mirrored)
 {
-    const Picture *p = Find(image);
+    Picture *p = Find(image);
     if (!p || drawState.alpha == 0 || !std::isfinite(scale) || !std::isfinite(angle) || scale == 0.0)
         return;
     double c = std::cos(angle), s = std::sin(angle);

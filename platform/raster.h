@@ -24,16 +24,17 @@ inline uint32_t Shade(uint32_t c)
            (uint32_t)drawState.bright[1][(c >> 8) & 255] << 8 | drawState.bright[2][c & 255];
 }
 
-inline uint32_t MixChannel(uint32_t s, uint32_t d, uint32_t a)
-{
-    return (s * a + d * (255 - a) + 127) / 255;
-}
-
-// s over d at alpha a (0..255); both 0x00RRGGBB.
+// s over d at alpha a (0..255); both 0x00RRGGBB. Red and blue are worked side by side in
+// 16-bit lanes of one word; (x + 1 + (x >> 8)) >> 8 is x / 255 exactly for every x up to
+// 65534, and a lane never exceeds 255 * 255 + 127.
 inline uint32_t Mix(uint32_t s, uint32_t d, uint32_t a)
 {
-    return MixChannel((s >> 16) & 255, (d >> 16) & 255, a) << 16 |
-           MixChannel((s >> 8) & 255, (d >> 8) & 255, a) << 8 | MixChannel(s & 255, d & 255, a);
+    uint32_t b = 255 - a;
+    uint32_t rb = (s & 0xFF00FF) * a + (d & 0xFF00FF) * b + 0x7F007F;
+    uint32_t g = ((s >> 8) & 255) * a + ((d >> 8) & 255) * b + 0x7F;
+    rb = ((rb + 0x10001 + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    g = (g + 1 + (g >> 8)) >> 8;
+    return rb | g << 8;
 }
 
 // One drawn pixel of colour s landing on d under the current brightness and blend.

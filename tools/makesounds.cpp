@@ -15,6 +15,8 @@ static constexpr double LoudCue = -14.0;
 static constexpr double LoudMusic = -16.0;
 static constexpr double LoudBlip = -17.0;
 static constexpr double LoudTick = -20.0;
+// Hz: the tunes' square waves lose their harshest fizz above this.
+static constexpr double MusicTop = 9000.0;
 
 static std::string Repeat(const std::string &s, int times)
 {
@@ -72,8 +74,8 @@ static std::vector<double> Summon()
 {
     Effect e;
     e.wave = WaveTriangle;
-    e.frequency = 262.0;
-    e.slide = 4.0;
+    e.frequency = 392.0;
+    e.slide = 8.0;
     e.repeatTime = 0.11;
     e.vibratoDepth = 0.04;
     e.vibratoSpeed = 22.0;
@@ -82,7 +84,7 @@ static std::vector<double> Summon()
     e.decay = 0.16;
     std::vector<double> s = RenderEffect(e);
     e.wave = WaveSquare;
-    e.frequency = 524.0;
+    e.frequency = 784.0;
     e.duty = 0.25;
     e.lowPass = 4000.0;
     MixInto(s, RenderEffect(e), 0, 0.25);
@@ -269,7 +271,7 @@ static std::vector<double> StageClear()
     bass.release = 0.2;
     t.voices.push_back(WithPattern(bass, "C3 - - - - - - - C2 - - - - - - -"));
     t.voices.push_back(WithPattern(Drum(WaveNoise, 0.3, 0.09, -1.0), "C6 . . C6 . C6 . . . . . . . . . ."));
-    t.voices.push_back(WithPattern(Drum(WaveNoise, 0.2, 0.7, -0.5), ". . . . . . . . C8 - - - - - - -"));
+    t.voices.push_back(WithPattern(Drum(WaveNoise, 0.12, 0.6, -0.5), ". . . . . . . . C8 - - - - - - -"));
     t.voices.push_back(WithPattern(Drum(WaveTriangle, 0.6, 0.12, -7.0), "E3 . . . . . . . E3 . . . . . . ."));
     return RenderTune(t);
 }
@@ -411,22 +413,22 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: vortane-makesounds OUTDIR\n");
         return 2;
     }
-    const Finish loop{LoudMusic, 0.0, 0.0, true};
+    const Finish loop{LoudMusic, 0.0, 0.0, true, MusicTop};
     const SoundRecipe recipes[14] = {
-        {Summon, {LoudCue, 0.003, 0.01, false}},
-        {Caught, {LoudMiss, 0.002, 0.02, false}},
+        {Summon, {LoudCue, 0.003, 0.01, false, 0.0}},
+        {Caught, {LoudMiss, 0.002, 0.02, false, 0.0}},
         {UltimateLoop, loop},
-        {GatesTurn, {LoudCue, 0.003, 0.01, false}},
-        {HazardZap, {LoudMiss, 0.002, 0.02, false}},
-        {FlipTick, {LoudTick, 0.001, 0.004, false}},
-        {Explosion, {LoudBlast, 0.001, 0.02, false}},
-        {ExitOpens, {LoudCue, 0.003, 0.02, false}},
-        {StageClear, {LoudMusic, 0.003, 0.03, false}},
-        {Blip, {LoudBlip, 0.002, 0.008, false}},
-        {Confirm, {LoudBlip, 0.002, 0.01, false}},
-        {AllClear, {LoudMusic, 0.003, 0.3, false}},
-        {BossMarks, {LoudCue, 0.002, 0.01, false}},
-        {BossActs, {LoudBlast, 0.001, 0.02, false}},
+        {GatesTurn, {LoudCue, 0.003, 0.01, false, 0.0}},
+        {HazardZap, {LoudMiss, 0.002, 0.02, false, 0.0}},
+        {FlipTick, {LoudTick, 0.001, 0.004, false, 0.0}},
+        {Explosion, {LoudBlast, 0.001, 0.02, false, 0.0}},
+        {ExitOpens, {LoudCue, 0.003, 0.02, false, 0.0}},
+        {StageClear, {LoudMusic, 0.003, 0.03, false, MusicTop}},
+        {Blip, {LoudBlip, 0.002, 0.008, false, 0.0}},
+        {Confirm, {LoudBlip, 0.002, 0.01, false, 0.0}},
+        {AllClear, {LoudMusic, 0.003, 0.3, false, MusicTop}},
+        {BossMarks, {LoudCue, 0.002, 0.01, false, 0.0}},
+        {BossActs, {LoudBlast, 0.001, 0.02, false, 0.0}},
     };
     int failures = 0;
     for (int i = 0; i < 14; ++i) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "replay.h"
+
 #include "game/contacts.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -286,12 +288,41 @@ TEST_F(ContactsTest, AKeyTouchedByTwoEnemiesGoesToThePairTestedFirst)
         ResolveContacts();
         for (int slot = 1; slot <= 3; slot++) {
             char was = c.layout[slot - 1];
-            if (was == 'K')
+            if (was == 'K') {
                 EXPECT_EQ(objectTable[slot].state, StateEmpty) << "the key is taken";
-            else if (was == 'W')
+            } else if (was == 'W') {
                 EXPECT_EQ(objectTable[slot].carriesKey, slot == c.winner ? 1 : 0)
                     << "slot " << slot << ": only the first pair tested gets the key";
+            }
         }
+    }
+}
+
+TEST_F(ContactsTest, ALiveEnemyOutsideUltimateTimeIsAMissAndThePassesGoOnOverTheReloadedStage)
+{
+    // Stage 3 has no 'A': the player stays at (20, 10) through the reload, where the
+    // stage's floating key (slot 2) now lies; its walker (slot 1) is far away.
+    std::string stage3 = "1 0\n11111111111111111111\n100000000I0000000001\n";
+    for (int row = 7; row < 24; row++)
+        stage3 += row == 10 ? "10000000000Z000C0001\n" : "10000000000000000001\n";
+    stage3 += "11111111111111111111\n";
+    SetDataFolder(MakeStageFolder({{3, stage3}}).c_str());
+    for (int kind : {KindWalker, KindFlyer, KindBoss}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        Reset();
+        stageNumber = 3;
+        Add(kind, 20);
+        ResolveContacts();
+        std::vector<std::pair<std::string, int>> events;
+        for (const RecordedEvent &e : HeadlessEvents())
+            events.push_back({e.name, e.value});
+        EXPECT_EQ(events, (std::vector<std::pair<std::string, int>>{{"miss", 1}, {"stage", 3}}))
+            << "touching a live enemy without ultimate time is the enemy miss, which reloads the stage";
+        EXPECT_EQ(objectCount, 3) << "the passes now run over the reloaded table";
+        EXPECT_EQ(objectTable[2].state, StateEmpty) << "the reloaded key under the player is taken in the same pass";
+        EXPECT_EQ(keysCollected, 1) << "credited after the reload reset the count";
+        EXPECT_EQ(TileAt(16, 10), TileExitOpen);
+        EXPECT_EQ(Started(), (Sounds{snd01, snd09, snd07}));
     }
 }
 

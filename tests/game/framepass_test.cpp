@@ -101,7 +101,7 @@ TEST(FramePass, RetryReloadsTheStage)
 {
     std::string folder = MakeStageFolder({{1, Room(2)}});
     ReplayRun run = RunReplay("--data '" + folder + "' --stage 1",
-                              std::to_string(firstPlay) + " -\n30 Right\n1 Q\n5 -\n");
+                              std::to_string(firstPlay) + " -\n30 Right\n1 Q\n200 -\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     const nlohmann::json &s = run.state;
     EXPECT_EQ(s["objects"][0]["x"], 10) << "the retry puts the player back at the start";

@@ -143,11 +143,12 @@ TEST_F(PlayField, LiveObjectsFollowTheViewTheirFacingAndCarriedKeys)
         // One tile right and one row down in the world: 48 pixels right, and 48 down or up.
         const int x = 264, y = 216 + 48 * c.sign;
         const uint32_t shown = Pixel(x + 24, y + 40);
-        if (phase >= 0)
+        if (phase >= 0) {
             EXPECT_EQ(shown, KindColour(KindWalker, c.frames[phase]))
                 << "dir " << c.dir << " in phase " << phase << " shows frame " << c.frames[phase];
-        else
+        } else {
             EXPECT_TRUE(shown == KindColour(KindWalker, c.frames[0]) || shown == KindColour(KindWalker, c.frames[1]));
+        }
         EXPECT_EQ(Pixel(x + 24, y - 25), KindColour(KindFallingKey, 0))
             << "gravity " << c.sign << ": the carried key floats 27 pixels above its carrier on the screen";
         EXPECT_EQ(Pixel(x + 24, y - 28), Marker) << "and no higher";
@@ -183,8 +184,9 @@ TEST_F(PlayField, DyingEnemyShowsBlastPicturesZeroToNineThenLeavesItsKeyOrVanish
             for (int i = 0; i < 12; i++)
                 if (p == BombColour(i))
                     shown.insert(i);
-            if (c.carries)
+            if (c.carries) {
                 EXPECT_EQ(Pixel(336, 200), KindColour(KindFallingKey, 0)) << "the blast still shows the carried key";
+            }
         }
         EXPECT_EQ(calls, 11) << "the blast ends on the call that brings its counter to 10 or more";
         EXPECT_EQ(shown, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "pictures 0..9 show, 10 and 11 never";
@@ -227,10 +229,10 @@ TEST_F(PlayField, DyingBossBlastsEightPicturesThenLeavesFiveKeysOnTheUpperHalfEl
         calls++;
         // The 150 by 100 picture is centred on the boss, two rows below the player.
         for (int i = 0; i < 8; i++)
-            if (Pixel(240, 336) == BossBlastColour(i))
+            if (Pixel(240, 380) == BossBlastColour(i))
                 shown.insert(i);
-        EXPECT_EQ(Pixel(165, 286), Pixel(240, 336)) << "the blast's top-left is at (165, 190 + 96)";
-        EXPECT_EQ(Pixel(164, 336), Marker) << "and nothing left of it";
+        EXPECT_EQ(Pixel(165, 286), Pixel(240, 380)) << "the blast's top-left is at (165, 190 + 96)";
+        EXPECT_EQ(Pixel(164, 380), Marker) << "and nothing left of it";
     }
     // 20 pictures a second at 1/32 s: 0.625 a call, the end at 8.125 on call 13.
     EXPECT_EQ(calls, 13);
@@ -251,8 +253,9 @@ TEST_F(PlayField, DyingBossBlastsEightPicturesThenLeavesFiveKeysOnTheUpperHalfEl
         if (angle < 0)
             angle += 360.0;
         EXPECT_NEAR(angle, 36.0 * k - 360.0, 1e-6) << "slot " << k;
-        if (k > 15)
+        if (k > 15) {
             EXPECT_LT(key.y, 12.0) << "slot " << k << " lies on the side of smaller rows";
+        }
     }
     EXPECT_NEAR(objectTable[15].y, 12.0, 1e-9);
     // The keys come after the boss in slot order, so the last call drew them already:

@@ -3,6 +3,7 @@
 
 #include "drawfixture.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace drawtest;
@@ -66,7 +67,7 @@ protected:
 char KeyRowAt(int x)
 {
     const uint32_t p = Pixel(x, 200);
-    return p == KeyIcon ? 'k' : p == MissingIcon ? 'm' : p == Shaded() ? '.' : '?';
+    return p == KeyIcon ? 'k' : p == MissingIcon ? 'm' : p == Shaded() || p == Background ? '.' : '?';
 }
 
 TEST_F(StatusPanel, ThreeOfFiveKeysSevenChargesAndBothBars)
@@ -77,8 +78,8 @@ TEST_F(StatusPanel, ThreeOfFiveKeysSevenChargesAndBothBars)
     // Icons 30 wide at a pitch of 20: a later one covers the right third of the one before.
     EXPECT_EQ(KeyRowAt(496), 'k');
     EXPECT_EQ(KeyRowAt(534), 'k') << "the second key icon starts at 515";
-    EXPECT_EQ(KeyRowAt(564), 'k') << "the third key icon runs to 564";
-    EXPECT_EQ(KeyRowAt(575), 'm') << "the fourth icon, missing, starts at 555 over the third";
+    EXPECT_EQ(KeyRowAt(554), 'k') << "the third key icon shows up to 554";
+    EXPECT_EQ(KeyRowAt(555), 'm') << "the fourth icon, missing, starts at 555 over the third";
     EXPECT_EQ(KeyRowAt(604), 'm') << "the fifth ends at 604";
     EXPECT_EQ(KeyRowAt(605), '.') << "then the shaded box";
     EXPECT_EQ(Pixel(495, 185), Shaded()) << "icons are drawn with the transparent colour";
@@ -118,7 +119,7 @@ TEST_F(StatusPanel, KeyRowFollowsCollectedAndRequiredCounts)
 {
     struct Case {
         int collected, required;
-        const char *row;    // icons at x 496, 516, ... 616: what shows left of each next icon
+        const char *row;    // at x 506, 526, ... 626: past the end of icon i - 1, inside icon i
         const char *why;
     };
     const Case cases[] = {
@@ -135,7 +136,7 @@ TEST_F(StatusPanel, KeyRowFollowsCollectedAndRequiredCounts)
         DrawStatusPanel();
         std::string row;
         for (int i = 0; i < 7; i++)
-            row += KeyRowAt(496 + 20 * i);
+            row += KeyRowAt(506 + 20 * i);
         EXPECT_EQ(row, c.row) << c.why;
     }
 }
@@ -157,10 +158,14 @@ TEST_F(StatusPanel, BarsTruncateTheValueAndTheirWidth)
         DrawStatusPanel();
         for (int y : {355, 410}) {
             const int end = 495 + c.width;   // first column past the fill
-            if (c.width >= 2)
-                EXPECT_EQ(Pixel(end - 1, y), ColourFromRgb(255, c.green, 0)) << "value " << c.value << ", row " << y;
-            if (end < 624)
-                EXPECT_EQ(Pixel(end, y), Shaded()) << "value " << c.value << " fills " << c.width << " pixels";
+            // The outline covers the fill's first column, and at 130 its last one too.
+            if (c.width >= 2) {
+                EXPECT_EQ(Pixel(std::min(end - 1, 623), y), ColourFromRgb(255, c.green, 0))
+                    << "value " << c.value << ", row " << y;
+            }
+            if (end < 624) {
+                EXPECT_EQ(Pixel(std::max(end, 496), y), Shaded()) << "value " << c.value << " fills " << c.width << " pixels";
+            }
             EXPECT_EQ(Pixel(495, y), White) << "the outline is drawn over the bar";
             EXPECT_EQ(Pixel(624, y), White);
         }

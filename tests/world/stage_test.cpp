@@ -116,10 +116,13 @@ TEST(StageLoader, FrameTakesTheCodeOfTheLastCell)
     EXPECT_EQ(exitRow, 24);
 
     Load(Stage("0 0", "1A000000000000000Z01"));
-    for (int x = 0; x < 30; x++)
-        for (int y = 0; y < 30; y++)
-            if (x < 5 || x > 24 || y < 5 || y > 24)
+    for (int x = 0; x < 30; x++) {
+        for (int y = 0; y < 30; y++) {
+            if (x < 5 || x > 24 || y < 5 || y > 24) {
                 ASSERT_EQ(Tile(x, y), TileBlock) << "a block in (24, 24) makes a solid frame";
+            }
+        }
+    }
 }
 
 TEST(StageLoader, LoadingTwiceGivesTheSameTable)

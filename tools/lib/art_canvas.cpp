@@ -164,3 +164,52 @@ Canvas FromGrid(const std::vector<std::string> &rows, const std::string &from, c
                 letter = to[at];
     return FromGrid(swapped);
 }
+
+const int compass24[24][2] = {
+    {1024, 0},     {989, 265},    {887, 512},    {724, 724},    {512, 887},    {265, 989},
+    {0, 1024},     {-265, 989},   {-512, 887},   {-724, 724},   {-887, 512},   {-989, 265},
+    {-1024, 0},    {-989, -265},  {-887, -512},  {-724, -724},  {-512, -887},  {-265, -989},
+    {0, -1024},    {265, -989},   {512, -887},   {724, -724},   {887, -512},   {989, -265},
+};
+
+void FillPolygon(Canvas &canvas, const std::vector<std::pair<int64_t, int64_t>> &points, uint32_t colour)
+{
+    size_t n = points.size();
+    if (n < 3)
+        return;
+    for (int y = 0; y < canvas.height; ++y) {
+        int64_t py = (int64_t)y * 1024 + 512;
+        for (int x = 0; x < canvas.width; ++x) {
+            int64_t px = (int64_t)x * 1024 + 512;
+            bool inside = false;
+            for (size_t i = 0, j = n - 1; i < n; j = i++) {
+                auto [xi, yi] = points[i];
+                auto [xj, yj] = points[j];
+                if ((yi > py) != (yj > py)) {
+                    // Crossing x of the edge at py, compared without dividing.
+                    int64_t lhs = (px - xi) * (yj - yi);
+                    int64_t rhs = (xj - xi) * (py - yi);
+                    if ((yj > yi) ? lhs < rhs : lhs > rhs)
+                        inside = !inside;
+                }
+            }
+            if (inside)
+                canvas.Set(x, y, colour);
+        }
+    }
+}
+
+void FillStarburst(Canvas &canvas, int cx, int cy, int points, int inner, int outer, int turn, uint32_t colour)
+{
+    if (points <= 0 || 12 % points != 0)
+        return;
+    int step = 12 / points;   // compass steps between a tip and the next notch
+    std::vector<std::pair<int64_t, int64_t>> corners;
+    for (int k = 0; k < 2 * points; ++k) {
+        const int *dir = compass24[(turn + k * step) % 24];
+        int radius = (k % 2 == 0) ? outer : inner;
+        corners.push_back({(int64_t)cx * 1024 + 512 + (int64_t)dir[0] * radius,
+                           (int64_t)cy * 1024 + 512 + (int64_t)dir[1] * radius});
+    }
+    FillPolygon(canvas, corners, colour);
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -68,3 +69,13 @@ int Luma(uint32_t c);
 Canvas FromGrid(const std::vector<std::string> &rows);
 // The same grid with some letters swapped, for colour variants of one shape.
 Canvas FromGrid(const std::vector<std::string> &rows, const std::string &from, const std::string &to);
+
+// Cos and sin x1024 at 15-degree steps, clockwise from pointing right: fixed numbers
+// instead of library trigonometry, so no build rounds a shape differently.
+extern const int compass24[24][2];
+
+// Fills a polygon given in 1/1024 pixel units (even-odd rule, pixel centres sampled).
+void FillPolygon(Canvas &canvas, const std::vector<std::pair<int64_t, int64_t>> &points, uint32_t colour);
+// A star of `points` points (a divisor of 12) round (cx, cy): tips at outer, notches at
+// inner pixels, the first tip `turn` 15-degree steps clockwise from pointing right.
+void FillStarburst(Canvas &canvas, int cx, int cy, int points, int inner, int outer, int turn, uint32_t colour);

@@ -11,6 +11,7 @@ struct ArtFile {
     const char *name;      // inside the data folder
     ArtFormat format;
     int cellW, cellH;      // the cells the game cuts it into; the whole picture when single
+    bool transparent;      // drawn by the game with pure black left out
     Canvas (*draw)();
 };
 

@@ -28,7 +28,7 @@ Canvas DrawBossBlasts();           // bomb2.dat, 4x2 of 150x100
 Canvas DrawMissMark();             // miss.bmp, 96x96
 
 // Screens (art_panel.cpp, art_title.cpp, art_ending.cpp).
-Canvas DrawStatusPanel();          // status.bmp, 160x480
+Canvas DrawStatusBackground();          // status.bmp, 160x480
 Canvas DrawIcon();                 // icon.png, 64x64
 Canvas DrawTitleLogo();            // title.bmp, 640 wide, black transparent
 Canvas DrawTitleBackground();      // tback.bmp, 640x480

@@ -223,12 +223,28 @@ void FinishSound(std::vector<double> &s, const Finish &finish)
     if (s.empty())
         return;
     const size_t n = s.size();
-    const double rc = 1.0 / (2.0 * Pi * 15.0), step = 1.0 / SynthRate;
+    const double step = 1.0 / SynthRate;
+    // A loop's filters run one lap to settle before the lap we keep: the state they end
+    // it with is the state they start it with, so the seam stays smooth.
+    const int laps = finish.loop ? 2 : 1;
+    if (finish.lowPass > 0.0) {
+        const double rc = 1.0 / (2.0 * Pi * finish.lowPass);
+        const double a = step / (rc + step);
+        for (int pole = 0; pole < 2; ++pole) {
+            double y = 0.0;
+            for (int lap = 0; lap < laps; ++lap) {
+                for (size_t i = 0; i < n; ++i) {
+                    y += a * (s[i] - y);
+                    if (lap == laps - 1)
+                        s[i] = y;
+                }
+            }
+        }
+    }
+    const double rc = 1.0 / (2.0 * Pi * 15.0);
     const double a = rc / (rc + step);
     double in = 0.0, out = 0.0;
-    if (finish.loop) {
-        // One lap to settle the filter, then the lap we keep: its state at the end is
-        // the state it started with, so the seam stays smooth.
+    for (int lap = 1; lap < laps; ++lap) {
         for (size_t i = 0; i < n; ++i) {
             out = a * (out + s[i] - in);
             in = s[i];

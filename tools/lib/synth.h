@@ -110,11 +110,12 @@ struct Finish {
     double loudness = -16.0;           // dBFS, RMS of the loudest 100 ms
     double fadeIn = 0.003;             // s
     double fadeOut = 0.006;            // s
-    bool loop = false;                 // no fades; the DC filter runs round the loop
+    bool loop = false;                 // no fades; the filters run round the loop
+    double lowPass = 0.0;              // Hz, a gentle two-pole roll-off of the fizz; 0: none
 };
 
-// Removes DC (a 15 Hz high-pass and the mean), fades both ends, then scales to the
-// loudness asked for but never past a peak of -1 dBFS.
+// Rolls off the top if asked, removes DC (a 15 Hz high-pass and the mean), fades both
+// ends, then scales to the loudness asked for but never past a peak of -1 dBFS.
 void FinishSound(std::vector<double> &samples, const Finish &finish);
 
 // The loudest 100 ms of a sound as RMS in dBFS (the whole sound when shorter).
