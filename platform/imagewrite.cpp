@@ -35,6 +35,14 @@ static void PutLe32(std::vector<uint8_t> &out, uint32_t v)
     PutLe16(out, v >> 16);
 }
 
+// A file that could not be written whole is not left behind half written.
+static int Finish(const char *path, int result)
+{
+    if (result != 0)
+        remove(path);
+    return result;
+}
+
 static int WriteBytes(const char *path, const std::vector<uint8_t> &bytes)
 {
     FILE *f = fopen(path, "wb");
@@ -42,7 +50,7 @@ static int WriteBytes(const char *path, const std::vector<uint8_t> &bytes)
         return -1;
     size_t put = fwrite(bytes.data(), 1, bytes.size(), f);
     int closed = fclose(f);
-    return put == bytes.size() && closed == 0 ? 0 : -1;
+    return Finish(path, put == bytes.size() && closed == 0 ? 0 : -1);
 }
 
 // ---- PNG ----
@@ -95,7 +103,7 @@ int SavePng(const char *path, int width, int height, const uint32_t *pixels)
     int result = WritePngStream(f, width, height, pixels, row.data());
     if (fclose(f) != 0)
         result = -1;
-    return result;
+    return Finish(path, result);
 }
 
 // ---- JPEG ----
@@ -144,7 +152,7 @@ static int WriteJpegStream(FILE *f, int width, int height, const uint32_t *pixel
 
 int SaveJpeg(const char *path, int width, int height, const uint32_t *pixels, int quality)
 {
-    if (!WritableSize(width, height, pixels) || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
+    if (!WritableSize(width, height, pixels))
         return -1;
     quality = quality < 1 ? 1 : quality > 100 ? 100 : quality;
     std::vector<uint8_t> row((size_t)width * 3);
@@ -157,7 +165,7 @@ int SaveJpeg(const char *path, int width, int height, const uint32_t *pixels, in
     int result = WriteJpegStream(f, width, height, pixels, quality, row.data(), &job, &trap);
     if (fclose(f) != 0)
         result = -1;
-    return result;
+    return Finish(path, result);
 }
 
 // ---- BMP ----

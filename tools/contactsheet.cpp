@@ -13,6 +13,8 @@
 #include "platform/picture.h"
 #include "platform/platform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -61,8 +63,10 @@ Canvas Entry(const ArtFile &file, const Canvas &picture, int scale)
         DrawPixelText(missing, 0, 2, std::string(label) + " MISSING", Rgb(255, 96, 96), 2);
         return missing;
     }
-    int factor = picture.width <= 160 && picture.height <= 200 ? scale : 1;
     int across = picture.width / file.cellW, down = picture.height / file.cellH;
+    int factor = scale;
+    while (factor > 1 && (across * (file.cellW * factor + Gap) > 1400 || file.cellH * factor > 400))
+        --factor;
     int cellW = file.cellW * factor, cellH = file.cellH * factor;
     bool numbered = across * down > 1;
     int pitchX = cellW + Gap, pitchY = cellH + Gap + (numbered ? 10 : 0);
@@ -169,6 +173,35 @@ Canvas PlayScreen(std::map<std::string, Canvas> &pictures, bool missed)
     return screen;
 }
 
+// The gate turn as the game draws it: the turning picture in the cell, the gate's old
+// face turned clockwise over it up to 90 degrees, then its new face from -90 back to 0.
+Canvas GateTurn(std::map<std::string, Canvas> &pictures)
+{
+    const Canvas &tiles = pictures["map.bmp"];
+    const int angles[] = {0, 30, 45, 60, 89, 100, 135, 150, 179};
+    Canvas strip(9 * (144 + Gap), 144, PageColour);
+    for (int n = 0; n < 9; ++n) {
+        Canvas field(144, 144);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                Blit(field, Cell(tiles, row == 1 && col == 1 ? 7 : (row == 2 ? 1 : 0), 48, 48), col * 48, row * 48);
+        int a = angles[n];
+        Canvas face = Cell(tiles, a < 90 ? 2 : 3, 48, 48);
+        double turn = (a < 90 ? a : a - 180) * 0.017453292519943295;
+        double c = std::cos(turn), s = std::sin(turn);
+        // Nearest pixel, turned about the picture's centre (24, 24) placed on the cell centre (72, 72).
+        for (int y = 0; y < 144; ++y)
+            for (int x = 0; x < 144; ++x) {
+                double dx = x + 0.5 - 72, dy = y + 0.5 - 72;
+                double sx = c * dx + s * dy + 24, sy = -s * dx + c * dy + 24;
+                if (sx >= 0 && sy >= 0 && sx < 48 && sy < 48)
+                    field.Set(x, y, face.Get((int)sx, (int)sy));
+            }
+        Blit(strip, field, n * (144 + Gap), 0);
+    }
+    return strip;
+}
+
 Canvas TitleScreen(std::map<std::string, Canvas> &pictures)
 {
     Canvas screen(640, 480);
@@ -209,6 +242,11 @@ int main(int argc, char **argv)
         Blit(entry, play, 0, 20);
         entries.push_back(entry);
     }
+    Canvas turn = GateTurn(pictures);
+    Canvas turnEntry(turn.width, turn.height + 20, PageColour);
+    DrawPixelText(turnEntry, 0, 2, "GATES TURNING", LabelColour, 2);
+    Blit(turnEntry, turn, 0, 20);
+    entries.push_back(turnEntry);
     Canvas title = TitleScreen(pictures);
     Canvas titleEntry(title.width, title.height + 20, PageColour);
     DrawPixelText(titleEntry, 0, 2, "TITLE", LabelColour, 2);

@@ -152,7 +152,7 @@ static std::vector<double> UltimateLoop()
     return RenderTune(t);
 }
 
-// snd03: the gates turning -- a fluttering, rising whirr of a third of a second.
+// snd03: the gates turning -- a rising whirr with a ratchet clacking over it, a third of a second.
 static std::vector<double> GatesTurn()
 {
     Effect e;
@@ -161,14 +161,20 @@ static std::vector<double> GatesTurn()
     e.dutySweep = 0.6;
     e.frequency = 190.0;
     e.slide = 2.2;
-    e.vibratoDepth = 0.35;
-    e.vibratoSpeed = 32.0;
+    e.vibratoDepth = 0.12;
+    e.vibratoSpeed = 30.0;
     e.attack = 0.01;
     e.sustain = 0.2;
     e.decay = 0.123;
     e.lowPass = 3200.0;
     e.resonance = 0.3;
-    return RenderEffect(e);
+    std::vector<double> s = RenderEffect(e);
+
+    Tune ratchet;
+    ratchet.samplesPerRow = 1470;      // 30 clacks a second
+    ratchet.voices.push_back(WithPattern(Drum(WaveNoise, 1.0, 0.012, -2.0), Repeat("C7 . C7 D7 .", 2)));
+    MixInto(s, RenderTune(ratchet), 0, 0.5);
+    return s;
 }
 
 // snd04: fallen into a hazard -- a crackling electric zap that sputters out.

@@ -11,4 +11,5 @@ void PauseSoundDevice(int paused);       // 1 while the window is inactive, 0 to
 // Input (input.cpp).
 void StartInput();                       // opens the pads already plugged in
 void StopInput();
-void HandleInputEvent(const SDL_Event &event);   // pads plugged in or pulled out
+void HandleInputEvent(const SDL_Event &event);   // key taps, pads plugged in or pulled out
+void ForgetTaps();                       // at each pump: taps count for one pass only

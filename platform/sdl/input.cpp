@@ -67,6 +67,9 @@ static int padCount;
 static SDL_JoystickGUID padOneGuid;
 static int padOneKnown;
 static int inputStarted;
+// Keys pressed since the last pump. A tap shorter than one frame is pressed and
+// released between two passes; it still counts as down for the pass after it.
+static Uint8 tapped[SDL_NUM_SCANCODES];
 
 static int SameGuid(const SDL_JoystickGUID &a, const SDL_JoystickGUID &b)
 {
@@ -135,24 +138,30 @@ void StopInput()
         ClosePad(pads[padCount - 1].id);
     padOneKnown = 0;
     inputStarted = 0;
+    ForgetTaps();
 }
+
+void ForgetTaps() { SDL_memset(tapped, 0, sizeof tapped); }
 
 void HandleInputEvent(const SDL_Event &event)
 {
-    if (event.type == SDL_CONTROLLERDEVICEADDED)
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode < SDL_NUM_SCANCODES)
+        tapped[event.key.keysym.scancode] = 1;
+    else if (event.type == SDL_CONTROLLERDEVICEADDED)
         OpenPad(event.cdevice.which);
     else if (event.type == SDL_CONTROLLERDEVICEREMOVED)
         ClosePad(event.cdevice.which);
 }
 
+static int Held(SDL_Scancode key) { return SDL_GetKeyboardState(nullptr)[key] || tapped[key]; }
+
 int KeyDown(int scanCode)
 {
     if (!inputStarted)
         return 0;
-    const Uint8 *keys = SDL_GetKeyboardState(nullptr);
     for (const auto &entry : scanTable)
         if (entry.pc == scanCode)
-            return keys[entry.sdl] ? 1 : 0;
+            return Held(entry.sdl);
     return 0;
 }
 
@@ -193,23 +202,22 @@ static int PadWord(SDL_GameController *pad)
 
 static int KeyboardWord()
 {
-    const Uint8 *keys = SDL_GetKeyboardState(nullptr);
     int word = 0;
-    if (keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_KP_2])
+    if (Held(SDL_SCANCODE_DOWN) || Held(SDL_SCANCODE_KP_2))
         word |= InputDown;
-    if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_KP_4])
+    if (Held(SDL_SCANCODE_LEFT) || Held(SDL_SCANCODE_KP_4))
         word |= InputLeft;
-    if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_KP_6])
+    if (Held(SDL_SCANCODE_RIGHT) || Held(SDL_SCANCODE_KP_6))
         word |= InputRight;
-    if (keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_KP_8])
+    if (Held(SDL_SCANCODE_UP) || Held(SDL_SCANCODE_KP_8))
         word |= InputUp;
-    if (keys[SDL_SCANCODE_Z])
+    if (Held(SDL_SCANCODE_Z))
         word |= InputButton1;
-    if (keys[SDL_SCANCODE_X])
+    if (Held(SDL_SCANCODE_X))
         word |= InputButton2;
-    if (keys[SDL_SCANCODE_ESCAPE])
+    if (Held(SDL_SCANCODE_ESCAPE))
         word |= InputButton9;
-    if (keys[SDL_SCANCODE_SPACE])
+    if (Held(SDL_SCANCODE_SPACE))
         word |= InputButton10;
     return word;
 }

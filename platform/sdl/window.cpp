@@ -307,6 +307,7 @@ static void WaitWhileInactive()
 
 static void HandlePendingEvents()
 {
+    ForgetTaps();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         HandleEvent(event);

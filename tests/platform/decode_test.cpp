@@ -123,7 +123,7 @@ Bytes MakeBmp(const Picture &p, int bits, bool topDown)
             else
                 PutBgr(rows, c);
             if (bits == 32)
-                rows.push_back(0);
+                rows.push_back((uint8_t)(x * 0x55 + y));    // alpha, which BMP pictures do not use
         }
         while (rows.size() - start < stride)
             rows.push_back(0);

@@ -165,15 +165,18 @@ TEST_F(PlayField, LiveObjectsFollowTheViewTheirFacingAndCarriedKeys)
 
 TEST_F(PlayField, DyingEnemyShowsBlastPicturesZeroToNineThenLeavesItsKeyOrVanishes)
 {
+    // 1/32 s a frame: 0.9375 pictures a call, so every picture 0..9 gets its turn. From
+    // 0 the counter passes 10 on call 11; from 0.625 it lands on 10.0 exactly on call 10.
     struct Case {
         int sign;
         int carries;
+        double start;
+        int calls;
     };
-    for (const Case c : {Case{+1, 1}, Case{-1, 1}, Case{+1, 0}}) {
+    for (const Case c : {Case{+1, 1, 0.0, 11}, Case{-1, 1, 0.0, 11}, Case{+1, 0, 0.0, 11}, Case{+1, 0, 0.625, 10}}) {
         gravitySign = c.sign;
-        objectTable[1] = StageObject{KindChaser, 14.0, 10.0, StateDying, (uint8_t)c.carries, -1, 0.0};
+        objectTable[1] = StageObject{KindChaser, 14.0, 10.0, StateDying, (uint8_t)c.carries, -1, c.start};
         objectCount = 2;
-        // 1/32 s per frame: 0.9375 pictures a call, so every picture 0..9 gets its turn.
         std::set<int> shown;
         int calls = 0;
         while (objectTable[1].state == StateDying && calls < 100) {
@@ -188,7 +191,7 @@ TEST_F(PlayField, DyingEnemyShowsBlastPicturesZeroToNineThenLeavesItsKeyOrVanish
                 EXPECT_EQ(Pixel(336, 200), KindColour(KindFallingKey, 0)) << "the blast still shows the carried key";
             }
         }
-        EXPECT_EQ(calls, 11) << "the blast ends on the call that brings its counter to 10 or more";
+        EXPECT_EQ(calls, c.calls) << "the blast ends on the call that brings its counter to 10 or more";
         EXPECT_EQ(shown, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "pictures 0..9 show, 10 and 11 never";
 
         const StageObject &o = objectTable[1];
@@ -216,7 +219,9 @@ TEST_F(PlayField, DyingEnemyShowsBlastPicturesZeroToNineThenLeavesItsKeyOrVanish
 TEST_F(PlayField, DyingBossBlastsEightPicturesThenLeavesFiveKeysOnTheUpperHalfEllipse)
 {
     stageNumber = 50;
-    objectTable[1] = StageObject{KindBoss, 12.0, 12.0, StateDying, 0, -1, 0.0};
+    // 20 pictures a second at 1/32 s: 0.625 a call; from 0.5 the counter lands on 8.0
+    // exactly, on call 12.
+    objectTable[1] = StageObject{KindBoss, 12.0, 12.0, StateDying, 0, -1, 0.5};
     // Slot 17 holds something else: the boss's keys are written whatever the slots held.
     objectTable[17] = StageObject{KindWalker, 3.0, 3.0, StateLive, 1, -1, 5.0};
     objectCount = 20;
@@ -234,8 +239,7 @@ TEST_F(PlayField, DyingBossBlastsEightPicturesThenLeavesFiveKeysOnTheUpperHalfEl
         EXPECT_EQ(Pixel(165, 286), Pixel(240, 380)) << "the blast's top-left is at (165, 190 + 96)";
         EXPECT_EQ(Pixel(164, 380), Marker) << "and nothing left of it";
     }
-    // 20 pictures a second at 1/32 s: 0.625 a call, the end at 8.125 on call 13.
-    EXPECT_EQ(calls, 13);
+    EXPECT_EQ(calls, 12) << "the boss's blast ends on the call that brings its counter to 8 or more";
     EXPECT_EQ(shown, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "all eight boss blast pictures show";
     EXPECT_EQ(objectTable[1].state, StateEmpty) << "the boss is gone once its blast ends";
 

@@ -159,18 +159,19 @@ TEST_F(Sequence, FadeFrameCountsAndLastBrightnessFollowFromTheRate)
 TEST_F(Sequence, IntroLengthIsFadeRevealAndSlide)
 {
     // Fade in (40 frames at 16 ms, 91 at 7 ms), eight reveal passes, then the slide at
-    // 200 px/s until 90: 29 frames of 3.2 px, or 65 of 1.4 px. Waits: 100 ms a pass, 500 after.
+    // 200 px/s until 90: 29 frames of 3.2 px, or 65 of 1.4 px. At 12.5 ms the slide's
+    // steps of 2.5 land on 90 exactly, which ends it: 36 frames after a fade of 51.
     struct Case {
-        int ms;
+        double seconds;
         long frames;
     };
-    for (const Case c : {Case{16, 40 + 8 + 29}, Case{7, 91 + 8 + 65}}) {
-        frameSeconds = c.ms * 0.001;
-        SetHeadlessFrameMilliseconds(c.ms);
+    SetHeadlessFrameMilliseconds(10);
+    for (const Case c : {Case{0.016, 40 + 8 + 29}, Case{0.007, 91 + 8 + 65}, Case{0.0125, 51 + 8 + 36}}) {
+        frameSeconds = c.seconds;
         ResetHeadless();
         StageIntro();
-        EXPECT_EQ(HeadlessFrames(), c.frames) << c.ms << " ms frames";
-        EXPECT_EQ(NowMilliseconds(), c.frames * c.ms + 8 * 100 + 500) << "the reveal waits 100 ms a pass, then 500";
+        EXPECT_EQ(HeadlessFrames(), c.frames) << c.seconds << " s frames";
+        EXPECT_EQ(NowMilliseconds(), c.frames * 10 + 8 * 100 + 500) << "the reveal waits 100 ms a pass, then 500";
     }
     EXPECT_EQ(objectTable[0].x, 12.0) << "nothing of the world moves during the intro";
 }

@@ -18,12 +18,12 @@ struct BlastStage {
 
 // One line per shown picture, 0..9; the last two pictures of the sheet are never shown.
 constexpr BlastStage smallStages[10] = {
-    {30, 255, 40, 0},   {55, 255, 50, 0},   {75, 240, 60, 0},   {88, 210, 70, 30},  {96, 180, 80, 70},
-    {100, 150, 95, 120}, {100, 120, 110, 170}, {100, 90, 130, 210}, {100, 60, 150, 240}, {100, 30, 175, 255},
+    {30, 255, 40, 0},    {55, 255, 50, 0},    {75, 240, 60, 0},    {88, 215, 70, 40},  {96, 190, 80, 90},
+    {100, 160, 95, 135}, {100, 130, 110, 175}, {100, 100, 130, 210}, {100, 70, 150, 240}, {100, 40, 175, 255},
 };
 
 const std::vector<uint32_t> fireRamp = {pal::Maroon, pal::Red, pal::Orange, pal::Gold, pal::Cream, pal::White};
-const std::vector<uint32_t> smokeRamp = {pal::Night, pal::Dusk, pal::Slate, pal::Steel};
+const std::vector<uint32_t> smokeRamp = {pal::Dusk, pal::Slate, pal::Steel, pal::Lavender};
 
 int SquareRoot(int v)
 {
@@ -49,7 +49,8 @@ void PaintBall(Canvas &canvas, int cx, int cy, int maxRadius, const BlastStage &
             if (density < stage.cutoff)
                 continue;
             int heat = density * stage.heat / 255;
-            bool smoky = (noise * 2 + (255 - density)) / 3 < stage.smoke;
+            // Smoke takes the rim first and eats inwards as the fire dies.
+            bool smoky = (255 - density) * 2 / 3 + noise / 3 > 255 - stage.smoke;
             uint32_t colour = smoky ? DitherRamp(smokeRamp, density - stage.cutoff + 40, x, y)
                                     : DitherRamp(fireRamp, heat, x, y);
             canvas.Set(x, y, colour);

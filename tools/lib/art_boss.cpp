@@ -68,7 +68,7 @@ Canvas BossFrame(bool angry)
 {
     Canvas half(32, 32);
     // Sphere lit from the upper left: brightness falls with the squared distance from the light.
-    const std::vector<uint32_t> ramp = {pal::Maroon, pal::Red, pal::Magenta, pal::Lavender};
+    const std::vector<uint32_t> ramp = {pal::Maroon, pal::Red, pal::Magenta, pal::Magenta};
     int cx = 16, cy = 17, radius = 11;
     for (int y = cy - radius; y <= cy + radius; ++y)
         for (int x = cx - radius; x <= cx + radius; ++x) {
@@ -76,11 +76,15 @@ Canvas BossFrame(bool angry)
             if (dx * dx + dy * dy > radius * radius + radius)
                 continue;
             int lx = x - (cx - 4), ly = y - (cy - 5);
-            int level = 250 - (lx * lx + ly * ly) * 255 / (2 * 17 * 17);
+            int level = 215 - (lx * lx + ly * ly) * 255 / (2 * 15 * 15);
             half.Set(x, y, DitherRamp(ramp, level, x, y));
         }
-    BlitTransparent(half, FromGrid(horn), 6, 2);
-    BlitTransparent(half, MirrorSideways(FromGrid(horn)), 20, 2);
+    // A solid glint rather than a dithered one: it reads as a shine, not a pattern.
+    FillRect(half, 9, 10, 3, 2, pal::Lavender);
+    FillRect(half, 8, 12, 2, 2, pal::Lavender);
+    half.Set(10, 9, pal::White);
+    BlitTransparent(half, FromGrid(horn), 6, 3);
+    BlitTransparent(half, MirrorSideways(FromGrid(horn)), 20, 3);
     BlitTransparent(half, FromGrid(crown), 12, 3);
     // Facing right: the eye and jaw sit right of centre.
     BlitTransparent(half, FromGrid(angry ? eyeNarrow : eyeOpen), 13, 11);

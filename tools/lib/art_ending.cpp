@@ -60,9 +60,9 @@ Canvas DrawEnding()
     FillCircle(half, 70, 36, 12, pal::Lavender);
     FillCircle(half, 66, 33, 11, pal::Cream);
     FillCircle(half, 76, 31, 9, SkyAt(76, 31));
-    FillCircle(half, 640, 172, 26, pal::Orange);
-    FillCircle(half, 640, 172, 21, pal::Gold);
-    FillCircle(half, 640, 172, 15, pal::Cream);
+    FillCircle(half, 640, 150, 22, pal::Orange);
+    FillCircle(half, 640, 150, 18, pal::Gold);
+    FillCircle(half, 640, 150, 13, pal::Cream);
 
     // Three ridges, far to near, each darker.
     for (int x = 0; x < W; ++x) {
@@ -91,10 +91,15 @@ Canvas DrawEnding()
         Pine(half, x, base, 14 + trees.Below(14), trees.Below(3) ? pal::Pine : pal::Night);
     }
 
-    // The river, catching the first light.
-    for (int y = 212; y < 232; ++y)
-        for (int x = 360; x < 430 + (y - 212); ++x)
-            half.Set(x, y, (x + y * 3) % 11 == 0 ? pal::Lilac : DitherRamp({pal::Blue, pal::Sky}, (y - 212) * 9, x, y));
+    // The river winding down from the hills, catching the first light.
+    for (int y = 200; y < H; ++y) {
+        int bend = 388 + (y - 200) * (y - 200) / 30 - (y - 200) / 2;
+        int width = 6 + (y - 200) * 2 / 3;
+        for (int x = bend; x < bend + width; ++x)
+            if (y >= RidgeHeight(x, 214, 18, 24, 33) - 1)
+                half.Set(x, y, (x * 3 + y * 7) % 13 == 0 ? pal::Lilac
+                                                        : DitherRamp({pal::Blue, pal::Sky}, (y - 200) * 7, x, y));
+    }
 
     // The village at sunrise.
     ArtRandom houses(57);
@@ -109,5 +114,11 @@ Canvas DrawEnding()
         half.Set(x, y, pal::Tan);
         half.Set(x, y + 1, pal::Brown);
     }
-    return Magnify(half, 2);
+
+    // The wanderer on the last stretch home, at the size the game shows it.
+    Canvas picture = Magnify(half, 2);
+    Canvas walker = Crop(DrawPlayerSheet(), 2 * 48, 48, 48, 48);
+    int roadY = 2 * (226 + FractalNoise(560, 5, 48, 44) / 64);
+    BlitTransparent(picture, walker, 1120, roadY - 46);
+    return picture;
 }

@@ -46,24 +46,24 @@ const std::vector<std::string> snailShell = {
     "...gGGGgggggggg.........",
 };
 const std::vector<std::string> snailBodyReach = {
-    "..................w.....",
-    ".................wkk....",
-    ".................Mkk....",
-    "................MM......",
-    "...............MMM......",
-    "..mmmmmmmmmmmmMMMMM.....",
-    ".mMMMMMMMMMMMMMMMMMf....",
-    "mmmmmmmmmmmmmmmmmmmm....",
+    "..................www...",
+    "..................wkk...",
+    "..................MMm...",
+    ".................MMm....",
+    "................MMMm....",
+    "..mmmmmmmmmmmmMMMMMm....",
+    ".mMMMMMMMMMMMMMMMMMMf...",
+    "mmmmmmmmmmmmmmmmmmmmm...",
 };
 const std::vector<std::string> snailBodyTuck = {
     "........................",
-    "................w.......",
-    "...............wkk......",
-    "...............Mkk......",
-    "..............MM........",
-    "...mmmmmmmmmmMMMMM......",
-    "..mMMMMMMMMMMMMMMMf.....",
-    ".mmmmmmmmmmmmmmmmmm.....",
+    "................www.....",
+    "................wkk.....",
+    "................MMm.....",
+    "...............MMMm.....",
+    "...mmmmmmmmmmMMMMMm.....",
+    "..mMMMMMMMMMMMMMMMMf....",
+    ".mmmmmmmmmmmmmmmmmmm....",
 };
 
 const std::vector<std::string> impHead = {

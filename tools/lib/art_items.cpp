@@ -98,22 +98,24 @@ const std::vector<std::string> iconKey = {
     "...............",
 };
 
+// A charge: a violet orb holding the double arrow of a flip, narrow enough that the
+// panel's icons, 20 pixels apart, sit side by side rather than in a heap.
 const std::vector<std::string> iconGravity = {
-    "......l........",
-    ".....lql.......",
-    "....lqwql......",
-    "...lqwwwql.....",
-    "....vvlvv......",
-    "....dvlvd......",
     "...............",
-    "...tTTTTTTt....",
+    "......ddd......",
+    ".....dvvvd.....",
+    "....dvlylvd....",
+    "...dvlyyylvd...",
+    "...dvyyyyyvd...",
+    "...dvlqyqlvd...",
+    "...dvllylldd...",
+    "...dvlqyqlvd...",
+    "...dvyyyyyvd...",
+    "...dvlyyyvdd...",
+    "....dvlylvd....",
+    ".....dvvvd.....",
+    "......ddd......",
     "...............",
-    "......tTt......",
-    "......tTt......",
-    "....ttTwTtt....",
-    ".....tTwTt.....",
-    "......tTt......",
-    ".......t.......",
 };
 
 Canvas Half(int w, int h) { return Canvas(w, h); }

@@ -10,6 +10,8 @@
 #include "tools/lib/art_pictures.h"
 #include "tools/lib/art_scenery.h"
 
+#include <algorithm>
+
 namespace {
 
 // The game's shaded boxes, window pixels (left, top, right, bottom).
@@ -30,7 +32,8 @@ void Emblem(Canvas &half, int cx, int cy, int radius)
             int phase = (DiamondAngle(dx, dy) * 3 + r * 40) & 1023;
             int arm = phase < 512 ? phase : 1023 - phase;
             int level = arm * (radius - r) / radius / 2 + (radius - r) * 120 / radius;
-            half.Set(x, y, DitherRamp(ramp, level, x, y));
+            // Flat bands, no dither: at this size a crisp swirl reads better than a soft one.
+            half.Set(x, y, ramp[(size_t)std::min(5, level * 6 / 256)]);
         }
 }
 
@@ -92,7 +95,7 @@ Canvas DrawIcon()
             if (dx * dx + dy * dy > 16)
                 half.Set(x, y, pal::Ink);
         }
-    Emblem(half, 16, 16, 13);
+    Emblem(half, 16, 16, 15);
     // The double arrow of a gravity flip across the swirl.
     static const std::vector<std::string> arrows = {
         "...k...", "..kyk..", ".kyyyk.", "kyyyyyk", "..kyk..", "..kyk..", "..kyk..", "..kyk..",

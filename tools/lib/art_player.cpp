@@ -18,7 +18,7 @@ const std::vector<std::string> headSide = {
     "......mMMMMffffff.......",
     "......mMMMffffkff.......",
     "......mmMMffffkfff......",
-    "......mmMffffffff.......",
+    "......mmMffffffMf.......",
     ".......mmfffffff........",
     "........yyyyyyy.........",
 };
@@ -40,10 +40,10 @@ const std::vector<std::string> headFront = {
 const std::vector<std::string> bodySideHanging = {
     ".....yyeyyyyyyy.........",
     ".....e..tTTTTTTt........",
+    "........tTTtTTTt........",
     "........tTTttTTt........",
     "........tTTttTTt........",
-    "........tTTffTTt........",
-    "........mmmmmmmm........",
+    "........mmmffmmm........",
 };
 const std::vector<std::string> bodySideArmForward = {
     ".....yyeyyyyyyy.........",

@@ -54,12 +54,11 @@ Canvas Block()
 {
     Canvas tile(Half, Half);
     Slab(tile, 0, Half, pal::Violet, pal::Lilac, pal::Dusk, pal::Ink, 21);
-    // A crack and two chips, enough to say "stone" without getting busy.
-    DrawLine(tile, 6, 3, 9, 8, pal::Dusk);
-    DrawLine(tile, 9, 8, 8, 12, pal::Dusk);
+    // A chip and a glint, enough to say "stone" without a pattern that repeats loudly.
     tile.Set(16, 15, pal::Dusk);
     tile.Set(17, 16, pal::Dusk);
     tile.Set(17, 15, pal::Lavender);
+    tile.Set(3, 3, pal::Lavender);
     return tile;
 }
 
@@ -106,10 +105,8 @@ Canvas Gate(bool upDeadly)
 
 Canvas Hazard()
 {
-    Canvas tile = BackWall();
     // A red core with spikes on every side.
-    Slab(tile, 0, Half, pal::Night, pal::Night, pal::Night, pal::Night, 1);
-    tile = BackWall();
+    Canvas tile = BackWall();
     FillRect(tile, 5, 5, 14, 14, pal::Red);
     FillRect(tile, 5, 5, 14, 1, pal::Orange);
     FillRect(tile, 5, 5, 1, 14, pal::Orange);
@@ -193,34 +190,29 @@ Canvas Door(const std::vector<std::string> &rows)
     return tile;
 }
 
-// A gate caught mid-turn: the picture swept round its centre and averaged, then put
-// back into the palette. Angles come as fixed cos/sin pairs (x1024) so no build differs.
-Canvas Spinning(const Canvas &gate)
+// A gate caught mid-turn. While the gates turn, the game draws each one turning over
+// this picture, so only its corners show, round the spinning square: they carry the
+// streaks its spikes and girder leave as they sweep past. spikesUp: it was code 2.
+Canvas Spinning(bool spikesUp)
 {
-    static const int turns[][2] = {{1024, 0},    {1008, 178},  {1008, -178}, {962, 350},
-                                   {962, -350},  {887, 512},   {887, -512},  {784, 658},
-                                   {784, -658}};
-    Canvas out(Half, Half);
+    Canvas tile = BackWall();
     for (int y = 0; y < Half; ++y)
         for (int x = 0; x < Half; ++x) {
-            int r = 0, g = 0, b = 0, n = 0;
-            // Centre of the tile at (11.5, 11.5): work in doubled coordinates.
+            // Doubled coordinates round the tile's centre at (11.5, 11.5).
             int dx = 2 * x + 1 - Half, dy = 2 * y + 1 - Half;
-            for (const auto &turn : turns) {
-                int sx = (dx * turn[0] - dy * turn[1]) / 1024, sy = (dx * turn[1] + dy * turn[0]) / 1024;
-                int px = (sx + Half - 1) / 2, py = (sy + Half - 1) / 2;
-                uint32_t c = gate.Inside(px, py) ? gate.Get(px, py) : pal::Night;
-                r += RedOf(c), g += GreenOf(c), b += BlueOf(c), ++n;
-            }
-            uint32_t average = Rgb(r / n, g / n, b / n);
-            out.Set(x, y, DitherRamp({Mix(average, pal::Night, 140), NearestPaletteColour(average)}, 128, x, y));
+            int r2 = dx * dx + dy * dy;
+            if (r2 < 22 * 22 || r2 > 34 * 34)
+                continue;
+            bool spikeSide = (dy < 0) == spikesUp;
+            // Streaks: rings at every other radius, broken up along their length.
+            int ring = (r2 - 22 * 22) / 90;
+            if (ring % 2 == 1 || LatticeValue(x, y, spikesUp ? 61 : 62) < 70)
+                continue;
+            uint32_t c = spikeSide ? (ring < 4 ? pal::Red : ring < 8 ? pal::Steel : pal::White)
+                                   : (ring < 6 ? pal::Slate : pal::Steel);
+            tile.Set(x, y, c);
         }
-    // Two bright arcs of motion on the swept rim.
-    for (int i = 0; i < 6; ++i) {
-        out.Set(2 + i, 6 - i / 2, pal::Lavender);
-        out.Set(21 - i, 17 + i / 2, pal::Lavender);
-    }
-    return out;
+    return tile;
 }
 
 // A porthole onto the night sky: plain décor, clearly not something to stand on.
@@ -250,7 +242,7 @@ Canvas DrawTileSheet()
 {
     Canvas top = Gate(true), bottom = Gate(false);
     std::vector<Canvas> halves = {BackWall(),      Block(),          top,    bottom, Hazard(),
-                                  Door(doorClosed), Door(doorOpen), Spinning(top), Spinning(bottom), Window()};
+                                  Door(doorClosed), Door(doorOpen), Spinning(true), Spinning(false), Window()};
     std::vector<Canvas> cells;
     for (const Canvas &half : halves)
         cells.push_back(Magnify(half, 2));

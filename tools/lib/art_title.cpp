@@ -9,6 +9,8 @@
 #include "tools/lib/art_pictures.h"
 #include "tools/lib/art_scenery.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int LogoScale = 3;     // logo letter pixels per half-size pixel
@@ -112,9 +114,10 @@ Canvas DrawTitleBackground()
             int level = (wave * falloff / 512) * (cloud + 64) / 256 + falloff / 4;
             if (r < 12)
                 level = 255 - r * 8;
-            // The menu's corner stays dim whatever the swirl does.
-            if (x >= 95 && y >= 98)
-                level = level / 3;
+            // The menu's corner stays dim whatever the swirl does, fading in over 24 pixels.
+            int into = std::min(x - 80, y - 86);
+            into = into < 0 ? 0 : into > 24 ? 24 : into;
+            level = level * (72 - 2 * into) / 72;
             uint32_t c = level > 40 ? DitherRamp(arms, level, x, y) : DitherRamp(sky, 150 - y / 3 + level, x, y);
             half.Set(x, y, c);
         }
