@@ -161,7 +161,7 @@ static void RunBossCycle(StageObject &o)
         t = 0;
         bossTarget.kind = 0;
     }
-    if (t <= 2.5 || (3 < t && t < 4.5))
+    if (t < 2.5 || (3 < t && t < 4.5))
         WalkStep(o);
     if (6 < t && t < 8) {
         o.dir = Sign(player.x - o.x);
@@ -171,7 +171,7 @@ static void RunBossCycle(StageObject &o)
     }
     if (t > 3 && bossTarget.kind == 0) {
         bossTarget.x = Cell(player.x);
-        bossTarget.y = Cell(player.y) + g;
+        bossTarget.y = Cell(player.y) + 1;
         bossTarget.kind = 1;
         Play(snd12);
     }

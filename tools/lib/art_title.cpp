@@ -123,25 +123,25 @@ Canvas DrawTitleBackground()
         }
     ScatterStars(half, 0, 0, 320, 240, 260, 17, [](int x, int y) { return x >= 95 && y >= 96 && (x + y) % 3 != 0; });
 
-    // Floating islands of the game's blocks: one upright, one hanging upside down.
-    auto island = [&](int x0, int y0, int w, bool hanging) {
-        for (int i = 0; i < w; ++i) {
-            int depth = 4 + (i * (w - i)) * 12 / (w * w / 4 + 1) / 2;
-            for (int j = 0; j < depth; ++j) {
-                int y = hanging ? y0 - j : y0 + j;
-                uint32_t c = j == 0 ? pal::Leaf : j < 3 ? pal::Pine : (LatticeValue(x0 + i, y, 5) < 60 ? pal::Dusk : pal::Slate);
-                half.Set(x0 + i, y, c);
-            }
-        }
+    // Pieces of a stage drifting at the edges, clear of the menu: the wanderer with a
+    // key on a ledge at the lower left, a gate and a bat over a pillar at the right.
+    Canvas screen = Magnify(half, 2);
+    Canvas tiles = DrawTileSheet();
+    // Only what differs from the back-wall tile is copied, so spikes float without their wall.
+    auto tile = [&](int code, int x, int y) {
+        for (int j = 0; j < 48; ++j)
+            for (int i = 0; i < 48; ++i)
+                if (uint32_t c = tiles.Get(code * 48 + i, j); c != tiles.Get(i, j))
+                    screen.Set(x + i, y + j, c);
     };
-    island(8, 196, 70, false);
-    island(250, 26, 52, true);
-    // The wanderer, standing on the lower island, a few pixels tall.
-    FillRect(half, 38, 188, 3, 4, pal::Teal);
-    FillRect(half, 38, 186, 3, 2, pal::Skin);
-    FillRect(half, 38, 185, 3, 1, pal::Brown);
-    FillRect(half, 38, 192, 1, 3, pal::Blue);
-    FillRect(half, 40, 192, 1, 3, pal::Blue);
-    half.Set(37, 188, pal::Gold);
-    return Magnify(half, 2);
+    tile(1, 16, 424);
+    tile(1, 64, 424);
+    tile(2, 112, 424);
+    BlitTransparent(screen, Crop(DrawPlayerSheet(), 48, 96, 48, 48), 64, 376);
+    BlitTransparent(screen, Crop(DrawFloatingKeySheet(), 0, 0, 48, 48), 16, 352);
+    tile(1, 584, 432);
+    tile(1, 584, 384);
+    tile(4, 584, 336);
+    BlitTransparent(screen, Crop(DrawFlyerSheet(), 48, 48, 48, 48), 560, 268);
+    return screen;
 }
