@@ -15,8 +15,8 @@ constexpr int SaveFileSize = 12;       // int32 stage, then double frameSeconds,
 constexpr int LastStage = 50;
 constexpr int NominalFrameMs = 16;     // the usual 60 Hz display, when a measurement is unusable
 
-// Seconds per frame a saved or measured value may hold: at least the 1 ms a calibration
-// can give, below 0.1 (under 10 frames a second nothing of the game is playable).
+// Seconds per frame a saved value may hold: at least the 1 ms a calibration can give,
+// and below 0.1, where a fall step reaches half a tile and landings go wrong.
 static bool UsableFrameSeconds(double seconds) { return seconds >= 0.001 && seconds < 0.1; }
 
 // Anything unreadable -- a short file, a stage outside 1..50, an unusable frame time,
@@ -55,8 +55,11 @@ void WriteSaveFile()
 {
     uint8_t bytes[SaveFileSize];
     uint32_t stageBits = (uint32_t)stageNumber;
+    // A frame time the reader would refuse must not cost the player his stage: the usual
+    // refresh goes into the file instead.
+    double seconds = UsableFrameSeconds(frameSeconds) ? frameSeconds : NominalFrameMs * 0.001;
     uint64_t secondsBits;
-    std::memcpy(&secondsBits, &frameSeconds, sizeof secondsBits);
+    std::memcpy(&secondsBits, &seconds, sizeof secondsBits);
     for (int i = 0; i < 4; i++)
         bytes[i] = (uint8_t)(stageBits >> (8 * i));
     for (int i = 0; i < 8; i++)

@@ -165,7 +165,7 @@ void ShowAllClear()
         DrawText(180, 150, "ALL CLEAR!", White(), fontBanner);
         PresentFrame();
         o += 20.0 * frameSeconds;
-        if (o > 760.0 || KeyDown(ScanEscape) || (ReadInputWord(InputPad1) & InputButton10))
+        if (o >= 760.0 || KeyDown(ScanEscape) || (ReadInputWord(InputPad1) & InputButton10))
             return;
     }
 }

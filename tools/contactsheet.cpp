@@ -88,7 +88,7 @@ void BlendBlack(Canvas &screen, int left, int top, int right, int bottom, int al
 {
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-            screen.Set(x, y, Mix(Transparent, screen.Get(x, y), alpha));
+            screen.Set(x, y, MixColour(Transparent, screen.Get(x, y), alpha));
 }
 
 void Outline(Canvas &screen, int left, int top, int right, int bottom, uint32_t colour)
@@ -107,47 +107,50 @@ Canvas Cell(const Canvas &sheet, int index, int cellW, int cellH)
     return Crop(sheet, index % across * cellW, index / across * cellH, cellW, cellH);
 }
 
-// A stage corner in play: tiles by digit, objects by the stage file's letters.
+// A stage corner in play, centred on the player as the game draws it: tiles by digit,
+// objects by the stage file's letters, 'X' a blast in progress.
 Canvas PlayScreen(std::map<std::string, Canvas> &pictures, bool missed)
 {
-    static const char *const layout[10] = {
-        "1111111111", "1900000051", "1000C00001", "1000000331", "10B000D001",
-        "102220A0E1", "10000000L1", "1i00J0K001", "1111444111", "1111111111",
+    static const char *const layout[11] = {
+        "11111111111", "19000000051", "1000C00X331", "1M000000001", "100000D0001", "10B00A000E1",
+        "12221110111", "1i0J00K0L01", "11114441111", "11111111111", "11111111111",
     };
     Canvas screen(640, 480);
     const Canvas &tiles = pictures["map.bmp"];
-    for (int row = 0; row < 10; ++row)
-        for (int col = 0; col < 10; ++col) {
+    // The player's cell (5, 5) has its top-left at (216, 216), so every cell sits 24 pixels up and left.
+    auto left = [](int col) { return col * 48 - 24; };
+    for (int row = 0; row < 11; ++row)
+        for (int col = 0; col < 11; ++col) {
             char c = layout[row][col];
             int code = c >= '0' && c <= '9' ? c - '0' : 0;
-            Blit(screen, Cell(tiles, code, 48, 48), col * 48, row * 48);
+            Blit(screen, Cell(tiles, code, 48, 48), left(col), left(row));
         }
     struct Sprite {
         char letter;
         const char *file;
-        int frame;
+        int frame, cellW, cellH;
     };
     static const Sprite sprites[] = {
-        {'A', "char0.bmp", 4},  {'B', "key1.bmp", 0},   {'C', "key2.bmp", 0},   {'D', "item1.bmp", 0},
-        {'E', "item2.bmp", 1},  {'i', "enemy1.bmp", 0}, {'J', "enemy2.bmp", 2}, {'K', "enemy3.bmp", 2},
-        {'L', "enemy4.bmp", 1},
+        {'A', "char0.bmp", 4, 48, 48},  {'B', "key1.bmp", 0, 48, 48},   {'C', "key2.bmp", 0, 48, 48},
+        {'D', "item1.bmp", 0, 48, 48},  {'E', "item2.bmp", 1, 48, 48},  {'i', "enemy1.bmp", 0, 48, 48},
+        {'J', "enemy2.bmp", 2, 48, 48}, {'K', "enemy3.bmp", 2, 48, 48}, {'L', "enemy4.bmp", 1, 48, 48},
+        {'M', "boss.dat", 0, 64, 64},   {'X', "bomb1.dat", 4, 48, 48},
     };
-    for (int row = 0; row < 10; ++row)
-        for (int col = 0; col < 10; ++col)
+    for (int row = 0; row < 11; ++row)
+        for (int col = 0; col < 11; ++col)
             for (const Sprite &sprite : sprites)
                 if (layout[row][col] == sprite.letter) {
-                    BlitTransparent(screen, Cell(pictures[sprite.file], sprite.frame, 48, 48), col * 48, row * 48);
+                    int x = left(col) + 24 - sprite.cellW / 2, y = left(row) + 24 - sprite.cellH / 2;
+                    BlitTransparent(screen, Cell(pictures[sprite.file], sprite.frame, sprite.cellW, sprite.cellH), x, y);
                     if (sprite.letter == 'i')
-                        BlitTransparent(screen, Cell(pictures["key1.bmp"], 0, 48, 48), col * 48, row * 48 - 27);
+                        BlitTransparent(screen, Cell(pictures["key1.bmp"], 0, 48, 48), x, y - 27);
                 }
-    BlitTransparent(screen, Cell(pictures["bomb1.dat"], 4, 48, 48), 7 * 48, 2 * 48);
-    BlitTransparent(screen, Cell(pictures["boss.dat"], 0, 64, 64), 1 * 48 + 16, 2 * 48 - 8);
     if (missed) {
         const Canvas &miss = pictures["miss.bmp"];
         for (int y = 0; y < miss.height; ++y)
             for (int x = 0; x < miss.width; ++x)
                 if (uint32_t c = miss.Get(x, y); c != Transparent)
-                    screen.Set(192 + x, 192 + y, Mix(c, screen.Get(192 + x, 192 + y), 128));
+                    screen.Set(192 + x, 192 + y, MixColour(c, screen.Get(192 + x, 192 + y), 128));
         DrawPixelText(screen, 180, 150, "MISS!", LabelColour, 8);
     }
 

@@ -171,7 +171,7 @@ static void RunBossCycle(StageObject &o)
     }
     if (t > 3 && bossTarget.kind == 0) {
         bossTarget.x = Cell(player.x);
-        bossTarget.y = Cell(player.y) + 1;
+        bossTarget.y = Cell(player.y) + g;
         bossTarget.kind = 1;
         Play(snd12);
     }

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "game/titlemenu.h"
+#include "platform/files.h"
 #include "platform/picture.h"
+#include "world/world.h"
 #include "world/assets.h"
 
 namespace {
@@ -295,6 +298,36 @@ TEST(TitleMenu, AStageClearedFromTheTitleWritesTheTwelveByteSave)
     ReplayRun resumed = RunReplay("--data '" + folder + "' --save '" + save + "' --until stage", ToMenu + "1 Down\n1 Z\n");
     ASSERT_EQ(resumed.status, 0) << resumed.errors;
     EXPECT_EQ(Events(resumed.state, "stage"), std::vector<int>{2}) << "CONTINUE resumes at the first stage not cleared";
+}
+
+TEST(SaveFile, WriteReplacesTheFileWithTheTwelveBytes)
+{
+    struct Case {
+        const char *name;
+        int32_t stage;
+        double seconds;
+        std::string bytes;
+    } cases[] = {
+        {"stage 7 at 0.016 s", 7, 0.016, std::string("\x07\x00\x00\x00\xfc\xa9\xf1\xd2\x4d\x62\x90\x3f", 12)},
+        {"stage 50 at 0.008 s", 50, 0.008, SaveBytes(50, 0.008)},
+        {"a frame time no reader would accept is saved as 16 ms, keeping the stage", 12, 0.25, SaveBytes(12, 0.016)},
+    };
+    const int32_t keptStage = stageNumber;
+    const double keptSeconds = frameSeconds;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = WriteSave(std::string(40, 'x'));    // an older, longer file
+        SetSaveFilePath(path.c_str());
+        stageNumber = c.stage;
+        frameSeconds = c.seconds;
+        WriteSaveFile();
+        EXPECT_EQ(ReadBytes(path), c.bytes) << "the whole file is the stage then frameSeconds, little-endian";
+        EXPECT_FALSE(std::ifstream(path + ".tmp")) << "no temporary file is left behind";
+        EXPECT_EQ(frameSeconds, c.seconds) << "writing never changes the game's own frame time";
+    }
+    SetSaveFilePath(nullptr);
+    stageNumber = keptStage;
+    frameSeconds = keptSeconds;
 }
 
 }  // namespace

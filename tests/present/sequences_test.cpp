@@ -74,7 +74,7 @@ protected:
     void SetUp() override
     {
         DrawingTest::SetUp();
-        saved = {playFieldImage, missImage, fontBanner, fontSmall, fontMenu};
+        saved = {playFieldImage, missImage, fontBanner, fontSmall, fontMenu, endingImage};
         savedFolder = DataFolder();
         static const int banner = CreateFont("Impact", 64, 3, 2);
         fontBanner = banner;
@@ -106,6 +106,7 @@ protected:
         frameSeconds = 0.016;
         SetDataFolder(MakeStageFolder({{3, Room()}}).c_str());
         SetHeadlessFrameMilliseconds(16);
+        SetHeadlessScript({{1L << 40, 0}});    // nothing held, and the run never stops on its own
         ResetHeadless();
     }
     void TearDown() override
@@ -117,6 +118,7 @@ protected:
         fontBanner = saved[2];
         fontSmall = saved[3];
         fontMenu = saved[4];
+        endingImage = saved[5];
         SetDrawBrightness(255, 255, 255);
         DrawingTest::TearDown();
     }
@@ -244,6 +246,29 @@ TEST_F(Sequence, StageClearShowsThePlayerInTheDoorThenWithoutHim)
     EXPECT_EQ(NowMilliseconds(), 42 * 16 + 1000) << "the first picture holds for a second";
     EXPECT_DOUBLE_EQ(objectTable[1].timer, 2 * 30 * 0.016) << "a blast advances in both pictures";
     EXPECT_EQ(Pixel(240, 100), Dimmed(Field, 5)) << "the sequence ends faded out, last at 5";
+}
+
+TEST_F(Sequence, EndingPansToSevenHundredSixtyOverThePictureLoadedWhenItStarts)
+{
+    // 20 px/s at 1/32 s a frame: 0.625 px a frame, exactly 760 after 1216 frames, which
+    // ends it. The last picture shows the ending from x 759 (759.375 truncated).
+    frameSeconds = 0.03125;
+    endingImage = -1;
+    ShowAllClear();
+    EXPECT_EQ(HeadlessFrames(), 1216) << "the pan stops when it reaches 760";
+    ASSERT_FALSE(HeadlessEvents().empty());
+    EXPECT_EQ(HeadlessEvents().front().name, "allclear");
+    int w = 0, h = 0;
+    const uint32_t *ending = PicturePixels(endingImage, &w, &h);
+    ASSERT_NE(ending, nullptr) << "the ending picture is loaded as the sequence starts";
+    ASSERT_GE(w, 640 + 760);
+    for (int x : {0, 100, 639})
+        for (int y : {10, 300, 479})
+            EXPECT_EQ(Pixel(x, y), ending[(size_t)y * w + 759 + x]) << "(" << x << ", " << y << ")";
+    EXPECT_GT(CountColour(DecodedPicture{640, 480, std::vector<uint32_t>(ScreenPixels(), ScreenPixels() + 640 * 480)},
+                          ColourFromRgb(255, 255, 255), 180, 150, 640, 214),
+              100)
+        << "\"ALL CLEAR!\" in white at (180, 150)";
 }
 
 }  // namespace

@@ -113,6 +113,14 @@ TEST_F(StatusPanel, ThreeOfFiveKeysSevenChargesAndBothBars)
 
     const std::string shot = std::string(VORTANE_BINARY_DIR) + "/shot-status-panel.png";
     EXPECT_EQ(SavePng(shot.c_str(), ScreenWidth, ScreenHeight, ScreenPixels()), 0);
+
+    // The same counters over the game's own pictures, for a person to look at.
+    statusImage = LoadImage(VORTANE_SOURCE_DIR "/data/status.bmp");
+    LoadImageSheet(VORTANE_SOURCE_DIR "/data/statusitem.bmp", 3, 3, 1, 30, 30, statusItemImages);
+    FillScreen(0);
+    DrawStatusPanel();
+    const std::string art = std::string(VORTANE_BINARY_DIR) + "/shot-status-panel-art.png";
+    EXPECT_EQ(SavePng(art.c_str(), ScreenWidth, ScreenHeight, ScreenPixels()), 0);
 }
 
 TEST_F(StatusPanel, KeyRowFollowsCollectedAndRequiredCounts)

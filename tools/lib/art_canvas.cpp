@@ -119,7 +119,7 @@ void AddOutline(Canvas &canvas, uint32_t outline)
         }
 }
 
-uint32_t Mix(uint32_t a, uint32_t b, int amount)
+uint32_t MixColour(uint32_t a, uint32_t b, int amount)
 {
     auto channel = [&](int ca, int cb) { return (ca * amount + cb * (256 - amount)) >> 8; };
     return Rgb(channel(RedOf(a), RedOf(b)), channel(GreenOf(a), GreenOf(b)), channel(BlueOf(a), BlueOf(b)));

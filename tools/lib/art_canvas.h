@@ -59,7 +59,7 @@ Canvas Shifted(const Canvas &src, int dx, int dy);
 void AddOutline(Canvas &canvas, uint32_t outline);
 
 // Mixes a over b, amount 0..256 of a.
-uint32_t Mix(uint32_t a, uint32_t b, int amount);
+uint32_t MixColour(uint32_t a, uint32_t b, int amount);
 // Relative brightness 0..255 (integer weights, so every build agrees).
 int Luma(uint32_t c);
 

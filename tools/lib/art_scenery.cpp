@@ -39,7 +39,7 @@ void ScatterStars(Canvas &canvas, int x, int y, int w, int h, int count, uint32_
         canvas.Set(sx, sy, tint);
         if (kind == 0) {
             // A rare bright one with a soft cross.
-            uint32_t glow = NearestPaletteColour(Mix(tint, canvas.Get(sx - 2, sy), 110));
+            uint32_t glow = NearestPaletteColour(MixColour(tint, canvas.Get(sx - 2, sy), 110));
             canvas.Set(sx - 1, sy, glow);
             canvas.Set(sx + 1, sy, glow);
             canvas.Set(sx, sy - 1, glow);

@@ -21,9 +21,9 @@ Canvas BackWall()
             int shift = (course & 1) ? 6 : 0;
             bool mortar = y % 6 == 5 || (x + shift) % 12 == 11;
             if (mortar)
-                tile.Set(x, y, Mix(pal::Ink, pal::Night, 150));
+                tile.Set(x, y, MixColour(pal::Ink, pal::Night, 150));
             else if (LatticeValue(x, y, 11) < 18)
-                tile.Set(x, y, Mix(pal::Dusk, pal::Night, 90));
+                tile.Set(x, y, MixColour(pal::Dusk, pal::Night, 90));
         }
     return tile;
 }
@@ -37,9 +37,9 @@ void Slab(Canvas &tile, int top, int height, uint32_t face, uint32_t light, uint
             uint32_t c = face;
             int n = ValueNoise(x, y, 4, seed);
             if (n > 170)
-                c = Mix(light, face, 70);
+                c = MixColour(light, face, 70);
             else if (n < 70)
-                c = Mix(shade, face, 90);
+                c = MixColour(shade, face, 90);
             if (y == top || x == 0)
                 c = light;
             if (y == top + height - 1 || x == Half - 1)
