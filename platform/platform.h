@@ -1,8 +1,7 @@
 // platform.h -- every operation the game asks of its platform: window, frame, images, text, sound, input, time
 //
 // Two back ends implement this header and are chosen when linking: the SDL window
-// (platform/window_sdl.cpp, sound_sdl.cpp) and the headless one (platform/headless.cpp)
-// that tests and tools use. Drawing, images and text are shared by both: everything is
+// (platform/sdl/) and the headless one (platform/headless/) that tests and tools use. Drawing, images and text are shared by both: everything is
 // drawn into a 640 by 480 picture in memory, which the window back end shows magnified.
 // Handles are small ints; -1 means a load failed, and drawing or playing -1 (or any
 // handle never given out) does nothing.

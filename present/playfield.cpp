@@ -16,8 +16,8 @@ static constexpr double Pi = 3.14159265359;
 
 static void DrawFrame(int kind, int frame, int x, int y)
 {
-    // A key inherits whatever dir its slot last held; keep an odd value from reading
-    // past the frame list instead of drawing something.
+    // A key keeps whatever dir its slot last held: an odd one draws nothing rather than
+    // read past the frames.
     if (frame < 0 || frame >= 12)
         return;
     DrawImage(x, y, kindTable[kind].frames[frame], 1);
@@ -33,7 +33,8 @@ void DrawTiles()
     const int fy = (int)(48.0 * (py - std::floor(py)));
 
     // Twelve by twelve cells reach at least 24 pixels past every edge of the play field
-    // for any fx and fy; what spills right lies under the status panel.
+    // for any fx and fy; what spills right lies under the status panel. Standing in the
+    // stage's last column or row, the window reads one past the grid, which shows as wall.
     for (int a = -5; a <= 6; a++) {
         for (int c = -5; c <= 6; c++) {
             int t = TileAt(cx + c, cy + a);
@@ -42,7 +43,7 @@ void DrawTiles()
             else if (gravitySign == -1 && t == TileHazardBottom)
                 t = TileHazardTop;
             if (t < 0 || t > 9)
-                continue;
+                continue;   // only codes 0..9 have pictures
             DrawImage(216 + 48 * c - fx, 216 + gravitySign * (48 * a - fy), tileImages[t], 0);
         }
     }
@@ -148,7 +149,7 @@ void DrawObjects()
 void DrawPlayer(int step)
 {
     DrawFrame(KindPlayer, 7 + step - 3 * objectTable[0].dir, 216, 216);
-    if (!(ultimateTime > 0.0))
+    if (ultimateTime <= 0.0)
         return;
 
     // Four pairs of sparks on a circle of 28 pixels, the most opaque pair leading as the

@@ -63,6 +63,8 @@ int ParseReplayScript(const std::string &text, std::vector<ScriptStep> &steps, s
         if (count.empty() || count.size() > 9 || !std::all_of(count.begin(), count.end(), ::isdigit))
             return fail("bad count '" + count + "'");
         ScriptStep step{atol(count.c_str()), 0};
+        if (keys.front() == '+' || keys.back() == '+' || keys.find("++") != std::string::npos)
+            return fail("empty key in '" + keys + "'");
         if (keys != "-") {
             std::istringstream tokens(keys);
             std::string token;

@@ -3,32 +3,42 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
-TEST(Stages, SolutionsClearTheirStages)
+namespace fs = std::filesystem;
+
+std::vector<std::string> SolutionNames()
 {
-    namespace fs = std::filesystem;
-    fs::path solutions = fs::path(VORTANE_SOURCE_DIR) / "tests/fixtures/solutions";
-    int checked = 0;
-    for (const auto &entry : fs::directory_iterator(solutions)) {
-        std::string name = entry.path().stem().string();   // stageNN
-        int stage = std::stoi(name.substr(5));
-        std::stringstream script;
-        script << std::ifstream(entry.path()).rdbuf();
-        ReplayRun run = RunReplay("--data '" VORTANE_SOURCE_DIR "/data' --stage " + std::to_string(stage) +
-                                      " --until clear",
-                                  script.str());
-        ASSERT_EQ(run.status, 0) << name << ": " << run.errors;
-        ASSERT_FALSE(run.state["events"].empty()) << name;
-        EXPECT_EQ(run.state["events"].back()[1], "clear") << name << " is cleared by its solution";
-        EXPECT_EQ(run.state["events"].back()[2], stage) << name;
-        checked++;
-    }
-    EXPECT_GT(checked, 0) << "the solutions folder holds scripts";
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(fs::path(VORTANE_SOURCE_DIR) / "tests/fixtures/solutions"))
+        names.push_back(entry.path().stem().string());   // stageNN
+    std::sort(names.begin(), names.end());
+    return names;
 }
+
+class StageSolution : public testing::TestWithParam<std::string> {};
+
+TEST_P(StageSolution, ClearsItsStage)
+{
+    std::string name = GetParam();
+    int stage = std::stoi(name.substr(5));
+    std::stringstream script;
+    script << std::ifstream(fs::path(VORTANE_SOURCE_DIR) / "tests/fixtures/solutions" / (name + ".txt")).rdbuf();
+    ReplayRun run = RunReplay("--data '" VORTANE_SOURCE_DIR "/data' --stage " + std::to_string(stage) +
+                                  " --until clear",
+                              script.str());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_FALSE(run.state["events"].empty());
+    EXPECT_EQ(run.state["events"].back()[1], "clear") << name << " is cleared by its solution";
+    EXPECT_EQ(run.state["events"].back()[2], stage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, StageSolution, testing::ValuesIn(SolutionNames()),
+                         [](const testing::TestParamInfo<std::string> &info) { return info.param; });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "replay.h"
 #include "world/gateflip.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,44 @@ TEST_F(GateFlipTest, EachGateTurnsClockwiseFromItsOldFaceToItsNewOneUnderEitherG
         EXPECT_EQ(Pixel(x + 12, y), lower(c.newPicture)) << rule << ": the new face, turning clockwise into place";
         EXPECT_EQ(Pixel(x - 23, y - 23), turning) << rule << ": the corners show the turning code's own picture";
     }
+}
+
+TEST(GateFlipReplay, TakingTheSwitchTurnsTheGatesAndHoldsTheGameAThirdOfASecond)
+{
+    // Shows: the player walks right into a switch on pass 31, the gates up on row 7 turn,
+    // snd03 plays, and the turn takes 21 presents in which nobody moves: after 60 frames
+    // of walking the player has walked only 39 passes.
+    std::string rows[20];
+    for (std::string &row : rows)
+        row = "1" + std::string(18, '0') + "1";
+    rows[0] = rows[19] = rows[11 - 5] = std::string(20, '1');
+    rows[10 - 5][8 - 5] = 'A';
+    rows[10 - 5][10 - 5] = 'D';
+    rows[7 - 5][15 - 5] = '2';
+    rows[7 - 5][16 - 5] = '3';
+    rows[20 - 5][20 - 5] = 'Z';
+    std::string text = "1 0\n";
+    for (const std::string &row : rows)
+        text += row + "\n";
+    std::string data = MakeStageFolder({{1, text}});
+    const int first = FirstPlayFrame(16);
+    ReplayRun run = RunReplay("--data '" + data + "' --stage 1", std::to_string(first) + " -\n60 Right\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    std::string row7 = run.state["tiles"][7];
+    EXPECT_EQ(row7.substr(15, 2), "32") << "both gates have turned";
+    EXPECT_EQ(run.state["objects"][1]["state"], StateEmpty) << "the switch is used up";
+    nlohmann::json gates, sound;
+    for (const nlohmann::json &e : run.state["events"])
+        if (e[1] == "gates")
+            gates = e;
+    for (const nlohmann::json &s : run.state["sounds"])
+        if (s[1] == snd03)
+            sound = s;
+    EXPECT_EQ(gates, nlohmann::json::array({first + 30, "gates", 0})) << "the switch is taken on pass 31";
+    EXPECT_EQ(sound, nlohmann::json::array({first + 30, snd03, "play"})) << "with its sound";
+    EXPECT_NEAR(run.state["objects"][0]["x"].get<double>(), 8 + (60 - 21) * 0.048, 1e-9)
+        << "21 of the 60 frames went to the turning gates";
 }
 
 }  // namespace

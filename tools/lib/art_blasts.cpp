@@ -6,6 +6,7 @@
 #include "tools/lib/art_noise.h"
 #include "tools/lib/art_palette.h"
 #include "tools/lib/art_pictures.h"
+#include "tools/lib/art_scenery.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ constexpr BlastStage smallStages[10] = {
 const std::vector<uint32_t> fireRamp = {pal::Maroon, pal::Red, pal::Orange, pal::Gold, pal::Cream, pal::White};
 const std::vector<uint32_t> smokeRamp = {pal::Dusk, pal::Slate, pal::Steel, pal::Lavender};
 
-int SquareRoot(int v)
-{
-    int r = 0;
-    while ((r + 1) * (r + 1) <= v)
-        ++r;
-    return r;
-}
-
 // Paints one ball of blast into canvas, centred at (cx, cy), largest radius maxRadius.
 void PaintBall(Canvas &canvas, int cx, int cy, int maxRadius, const BlastStage &stage, uint32_t seed)
 {
@@ -42,7 +35,7 @@ void PaintBall(Canvas &canvas, int cx, int cy, int maxRadius, const BlastStage &
     for (int y = cy - radius - 2; y <= cy + radius + 2; ++y)
         for (int x = cx - radius - 2; x <= cx + radius + 2; ++x) {
             int dx = x - cx, dy = y - cy;
-            int distance = SquareRoot(dx * dx + dy * dy);
+            int distance = SquareRootOf(dx * dx + dy * dy);
             int noise = FractalNoise(x * 3, y * 3, 16, seed);
             // Density: 255 at the centre, 0 at the rim, roughened by noise.
             int density = (radius - distance) * 255 / radius + (noise - 128) * 3 / 4;

@@ -46,8 +46,8 @@ const std::vector<std::string> snailShell = {
     "...gGGGgggggggg.........",
 };
 const std::vector<std::string> snailBodyReach = {
-    "..................www...",
-    "..................wkk...",
+    "..................ww....",
+    "..................wk....",
     "..................MMm...",
     ".................MMm....",
     "................MMMm....",
@@ -57,8 +57,8 @@ const std::vector<std::string> snailBodyReach = {
 };
 const std::vector<std::string> snailBodyTuck = {
     "........................",
-    "................www.....",
-    "................wkk.....",
+    "................ww......",
+    "................wk......",
     "................MMm.....",
     "...............MMMm.....",
     "...mmmmmmmmmmMMMMMm.....",
@@ -124,13 +124,6 @@ const std::vector<std::string> batBody = {
     ".bBBBBBBb.",
     "..bbbbbb..",
 };
-
-Canvas SheetFromPair(const Canvas &first, const Canvas &second)
-{
-    std::vector<Canvas> cells = {FinishSprite(first), FinishSprite(second), FinishSprite(MirrorSideways(first)),
-                                 FinishSprite(MirrorSideways(second))};
-    return JoinCells(cells, 2, 48, 48);
-}
 
 } // namespace
 

@@ -118,21 +118,11 @@ const std::vector<std::string> iconGravity = {
     "...............",
 };
 
-Canvas Half(int w, int h) { return Canvas(w, h); }
-
-// Two frames for a right-facing half-size drawing, then the same two mirrored.
-Canvas SheetFromPair(const Canvas &first, const Canvas &second)
-{
-    std::vector<Canvas> cells = {FinishSprite(first), FinishSprite(second), FinishSprite(MirrorSideways(first)),
-                                 FinishSprite(MirrorSideways(second))};
-    return JoinCells(cells, 2, 48, 48);
-}
-
 } // namespace
 
 Canvas DrawFallingKeySheet()
 {
-    Canvas still = Half(24, 24), shining = Half(24, 24);
+    Canvas still = Canvas(24, 24), shining = Canvas(24, 24);
     BlitTransparent(still, FromGrid(keyLying), 0, 17);
     BlitTransparent(shining, FromGrid(keyLyingShine), 0, 17);
     BlitTransparent(shining, FromGrid(glint), 11, 14);
@@ -141,7 +131,7 @@ Canvas DrawFallingKeySheet()
 
 Canvas DrawFloatingKeySheet()
 {
-    Canvas up = Half(24, 24), down = Half(24, 24);
+    Canvas up = Canvas(24, 24), down = Canvas(24, 24);
     // The key rides a pixel higher on the wing beat.
     BlitTransparent(up, FromGrid(keyLying), 0, 9);
     BlitTransparent(down, FromGrid(keyLying), 0, 10);
@@ -154,7 +144,7 @@ Canvas DrawFloatingKeySheet()
 
 Canvas DrawSwitchSheet()
 {
-    Canvas frames[2] = {Half(24, 24), Half(24, 24)};
+    Canvas frames[2] = {Canvas(24, 24), Canvas(24, 24)};
     for (int f = 0; f < 2; ++f) {
         int lean = f == 0 ? 4 : -4;
         DrawLine(frames[f], 12, 16, 12 + lean, 9, pal::Steel);
@@ -167,7 +157,7 @@ Canvas DrawSwitchSheet()
 
 Canvas DrawUltimateSheet()
 {
-    Canvas first = Half(24, 24), second = Half(24, 24);
+    Canvas first = Canvas(24, 24), second = Canvas(24, 24);
     Canvas body = FromGrid(star);
     BlitTransparent(first, body, 5, 5);
     Canvas bright = FromGrid(star, "ye", "cy");

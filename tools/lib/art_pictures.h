@@ -38,3 +38,6 @@ Canvas DrawEnding();               // ending.dat, 1400x480
 Canvas JoinCells(const std::vector<Canvas> &cells, int across, int cellW, int cellH);
 // A half-size sprite made whole: outlined in ink and doubled.
 Canvas FinishSprite(Canvas halfSize);
+// A 2x2 sheet of 48-pixel cells from two right-facing half-size frames: row 0 as drawn,
+// row 1 the same two mirrored to face left.
+Canvas SheetFromPair(const Canvas &first, const Canvas &second);

@@ -16,3 +16,10 @@ Canvas FinishSprite(Canvas halfSize)
     AddOutline(halfSize, pal::Ink);
     return Magnify(halfSize, 2);
 }
+
+Canvas SheetFromPair(const Canvas &first, const Canvas &second)
+{
+    std::vector<Canvas> cells = {FinishSprite(first), FinishSprite(second), FinishSprite(MirrorSideways(first)),
+                                 FinishSprite(MirrorSideways(second))};
+    return JoinCells(cells, 2, 48, 48);
+}
