@@ -260,7 +260,7 @@ int SaveTga(const char *path, int width, int height, const uint32_t *pixels, int
     out.push_back(0);                           // no image ID
     out.push_back(0);                           // no colour map
     out.push_back(runLength ? 10 : 2);
-    for (int i = 0; i < 5; i++)                 // colour map specification, unused
+    for (int i = 0; i < 5; i++)                 // colour map fields, unused
         out.push_back(0);
     PutLe16(out, 0);
     PutLe16(out, 0);

@@ -168,7 +168,7 @@ void AppendPng(png_structp png, png_bytep data, size_t n)
     out->insert(out->end(), data, data + n);
 }
 
-struct PngSpec {
+struct PngRecipe {
     int width, height, colourType, depth;
     bool interlaced;
     Bytes rows;                  // the raw rows, packed as PNG stores them
@@ -176,7 +176,7 @@ struct PngSpec {
     Bytes transparency;          // tRNS for palette pictures
 };
 
-Bytes MakePng(const PngSpec &s)
+Bytes MakePng(const PngRecipe &s)
 {
     Bytes out;
     size_t rowBytes = s.rows.size() / (size_t)s.height;
@@ -484,7 +484,7 @@ TEST(Decode, EveryFixtureByContent)
     }
 }
 
-TEST(Decode, TgaFooterAndOddOriginsAreRead)
+TEST(Decode, TgaVersionTwoFooterIsIgnored)
 {
     Bytes withFooter = MakeTga(Runs, {10, 24, false, false, 2, true});
     DecodedPicture got;
