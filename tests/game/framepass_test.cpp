@@ -80,18 +80,19 @@ TEST(FramePass, MeterRefillsSixtyASecondOnlyWithCharges)
     auto meterAfter = [](int charges, int passes) {
         std::string folder = MakeStageFolder({{1, Room(charges)}});
         ReplayRun run = RunReplay("--data '" + folder + "' --stage 1",
-                                  std::to_string(firstPlay) + " Z\n" + std::to_string(passes) + " -\n");
+                                  std::to_string(firstPlay) + " -\n1 Z\n" + std::to_string(passes) + " -\n");
         EXPECT_EQ(run.status, 0) << run.errors;
         return run.state;
     };
-    nlohmann::json a = meterAfter(2, 100), b = meterAfter(2, 110);
+    // The flip animation and the fall to the ceiling take about 100 frames of the 150.
+    nlohmann::json a = meterAfter(2, 150), b = meterAfter(2, 160);
     ASSERT_EQ(a["events"].size(), b["events"].size());
     EXPECT_EQ(a["gravityCharges"], 1);
     EXPECT_EQ(a["gravitySign"], -1);
     EXPECT_NEAR(b["powerMeter"].get<double>() - a["powerMeter"].get<double>(), 10 * 0.016 * 60, 1e-9)
         << "+60 a second while standing with a charge left";
 
-    nlohmann::json c = meterAfter(1, 100), d = meterAfter(1, 110);
+    nlohmann::json c = meterAfter(1, 150), d = meterAfter(1, 160);
     EXPECT_EQ(c["gravityCharges"], 0);
     EXPECT_EQ(c["powerMeter"], 0) << "with no charges left the meter stays where the flip left it";
     EXPECT_EQ(d["powerMeter"], 0);
