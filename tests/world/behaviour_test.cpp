@@ -1,4 +1,4 @@
-// behaviour_test.cpp -- walkers, ledge walkers, chasers, flyers and keys frame by frame
+// behaviour_test.cpp -- every kind of object frame by frame, the boss's cycle, and replays of both
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
