@@ -44,6 +44,9 @@ void PaintBall(Canvas &canvas, int cx, int cy, int maxRadius, const BlastStage &
             int heat = density * stage.heat / 255;
             // Smoke takes the rim first and eats inwards as the fire dies.
             bool smoky = (255 - density) * 2 / 3 + noise / 3 > 255 - stage.smoke;
+            // Late on, what still burns is only scattered embers inside the smoke.
+            if (!smoky && stage.smoke > 150 && LatticeValue(x, y, seed) > 255 - stage.smoke)
+                smoky = true;
             uint32_t colour = smoky ? DitherRamp(smokeRamp, density - stage.cutoff + 40, x, y)
                                     : DitherRamp(fireRamp, heat, x, y);
             canvas.Set(x, y, colour);
