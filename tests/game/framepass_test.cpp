@@ -121,3 +121,35 @@ TEST(FramePass, RetryReloadsTheStage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FramePass, RetryDuringUltimateTimeStopsItsMusic)
+{
+    // The ultimate item lies one tile right of the start; the player takes it, then retries.
+    std::string stage = Room(0);
+    size_t start = stage.find('A');
+    stage[start + 1] = 'E';
+    std::string folder = MakeStageFolder({{1, stage}});
+    ReplayRun run = RunReplay("--data '" + folder + "' --stage 1",
+                              std::to_string(firstPlay) + " -\n20 Right\n1 Q\n200 -\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const nlohmann::json &s = run.state;
+    long loopFrame = -1, stopFrame = -1, retryFrame = -1;
+    for (const auto &snd : s["sounds"]) {
+        if (snd[1] == 2 && snd[2] == "loop")
+            loopFrame = snd[0];
+        if (snd[1] == 2 && snd[2] == "stop" && loopFrame >= 0)
+            stopFrame = snd[0];
+    }
+    for (const auto &e : s["events"])
+        if (e[1] == "retry")
+            retryFrame = e[0];
+    ASSERT_GE(loopFrame, 0) << "taking the ultimate item starts its music as a loop";
+    ASSERT_GE(retryFrame, 0);
+    EXPECT_EQ(stopFrame, retryFrame) << "the retry stops the music at once";
+    EXPECT_EQ(s["ultimateTime"], 0) << "the reloaded stage starts without ultimate time";
+    EXPECT_EQ(s["objects"][1]["state"], 1) << "and with the item back in place";
+}
+
+}  // namespace
