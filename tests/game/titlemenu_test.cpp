@@ -28,7 +28,8 @@ std::string Room(const std::string &header, const std::map<int, std::string> &ex
 {
     std::string text = header + "\n";
     for (int i = 0; i < 20; i++) {
-        std::string row = i == 0 || i == 19 ? std::string(20, '1') : "1" + std::string(18, '0') + "1";
+        std::string row(20, i == 0 || i == 19 ? '1' : '0');
+        row[0] = row[19] = '1';
         if (i == 18)
             row = "1A000000000000000001";
         if (extra.count(i))
