@@ -6,7 +6,6 @@
 #include "platform/platform.h"
 #include "present/playfield.h"
 #include "present/sequences.h"
-#include "present/statuspanel.h"
 #include "world/assets.h"
 #include "world/stage.h"
 #include "world/tilecollide.h"
@@ -19,14 +18,6 @@ static const double walkSpeed = 3.0;         // tiles/s
 static const double meterRefill = 60.0;      // meter units/s while standing with charges left
 static const double ultimateDrain = 24.0;    // units/s: a full 100 lasts about 4.17 s
 static const int lastStage = 50;
-
-static void DrawGamePicture(int step)
-{
-    DrawTiles();
-    DrawObjects();
-    DrawPlayer(step);
-    DrawStatusPanel();
-}
 
 static void StopUltimateMusic()
 {

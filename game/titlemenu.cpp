@@ -74,7 +74,6 @@ void WriteSaveFile()
     FreeAllFonts();
     FreeAllImages();
     ShutDownPlatform();
-    RecordEvent("exit", 0);
     EndProgram(0);
 }
 

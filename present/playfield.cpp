@@ -6,6 +6,7 @@
 #include "present/playfield.h"
 
 #include "platform/platform.h"
+#include "present/statuspanel.h"
 #include "world/assets.h"
 #include "world/world.h"
 
@@ -165,4 +166,12 @@ void DrawPlayer(int step)
         DrawCircle(240 - dx, 240 - dy, 5, yellow, 1);
     }
     SetBlendMode(BlendNone, 0);
+}
+
+void DrawGamePicture(int step)
+{
+    DrawTiles();
+    DrawObjects();
+    DrawPlayer(step);
+    DrawStatusPanel();
 }

@@ -16,14 +16,6 @@
 
 static uint32_t White() { return ColourFromRgb(255, 255, 255); }
 
-static void DrawPlayPicture()
-{
-    DrawTiles();
-    DrawObjects();
-    DrawPlayer(0);
-    DrawStatusPanel();
-}
-
 void Fade(int direction)
 {
     CaptureScreen(0, 0, 480, 480, playFieldImage);
@@ -65,7 +57,7 @@ void StageIntro()
 
     // Line 1 grows leftwards from its end, line 2 rightwards one pass behind.
     for (int n = 0; n <= 7; n++) {
-        DrawPlayPicture();
+        DrawGamePicture(0);
         SetBlendMode(BlendAlpha, 180);
         DrawBannerLetters(line1, 7 - n, 7, 170, orange);
         DrawBannerLetters(line2, 0, n - 1, 260, orange);
@@ -78,7 +70,7 @@ void StageIntro()
     // The lines part, up and down at 200 pixels a second, fading as they go.
     double o = 0.0;
     do {
-        DrawPlayPicture();
+        DrawGamePicture(0);
         const int c = (int)o;
         SetBlendMode(BlendAlpha, 180 - 2 * c);
         DrawBannerLetters(line1, 0, 7, 170 - c, orange);
@@ -124,7 +116,7 @@ void PlayMiss(int cause)
 
     // The same stage again from its file, with no intro; the player keeps his facing.
     LoadStage(stageNumber, &objectTable[0].x, &objectTable[0].y);
-    DrawPlayPicture();
+    DrawGamePicture(0);
     Fade(+1);
 }
 

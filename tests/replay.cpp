@@ -104,3 +104,12 @@ int FirstPlayFrame(int frameMs)
     } while (o < 90);
     return frames;
 }
+
+DecodedPicture ReadShot(const std::string &path)
+{
+    DecodedPicture picture;
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(path.c_str(), bytes, 16u << 20) != 0 || DecodePicture(bytes.data(), bytes.size(), picture) != 0)
+        return DecodedPicture{};
+    return picture;
+}

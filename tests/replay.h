@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/picture.h"
+
 struct ReplayRun {
     int status;                 // the runner's exit status (0 when the run went as asked)
     nlohmann::json state;       // the JSON state written at the end (null if none)
@@ -23,6 +25,9 @@ ReplayRun RunReplay(const std::string &args, const std::string &script);
 // With --stage: the presents made before the first play pass reads its input, that is
 // the start-up calibration (31) and the stage intro at that frame time.
 int FirstPlayFrame(int frameMs);
+
+// The picture a --shot wrote; width 0 when it cannot be read.
+DecodedPicture ReadShot(const std::string &path);
 
 // A fresh temporary file name (the file does not exist yet); removed at the end.
 std::string TempPath(const std::string &name);

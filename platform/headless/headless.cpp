@@ -21,7 +21,6 @@ static void (*stopAction)(int exited, int status);
 static long frames;                      // presents so far (idle frames too)
 static long clockMilliseconds;
 static bool windowClosed;
-static bool exitRecorded;
 static std::vector<RecordedEvent> events;
 static std::vector<RecordedSound> sounds;
 
@@ -48,7 +47,6 @@ void ResetHeadless()
     frames = 0;
     clockMilliseconds = 0;
     windowClosed = false;
-    exitRecorded = false;
     events.clear();
     sounds.clear();
 }
@@ -119,10 +117,10 @@ int IdleFrame()
     return windowClosed ? -1 : 0;
 }
 
+// Every way the program ends passes here, so here is where its exit event is recorded.
 void EndProgram(int status)
 {
-    if (!exitRecorded)
-        RecordEvent("exit", status);
+    events.push_back({frames, "exit", status});
     StopRun(1, status);
 }
 
@@ -241,10 +239,6 @@ int RandomUpTo(int n)
 void RecordEvent(const char *name, int value)
 {
     events.push_back({frames, name, value});
-    if (std::string(name) == "exit") {
-        exitRecorded = true;
-        return;   // the program ends right after; EndProgram stops the run with its status
-    }
     if (!untilEvent.empty() && untilEvent == name)
         StopRun(0, 0);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata.h"
 #include "replay.h"
 
 #include "game/contacts.h"
@@ -24,10 +25,8 @@ class ContactsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedDataFolder = DataFolder();
-        SetDataFolder(VORTANE_SOURCE_DIR "/data");
+        savedDataFolder = UseGameData();
         SetHeadlessScript({{1L << 40, 0}});    // nothing held, and the run never stops on its own
-        InitKindTable();
         Reset();
     }
     void TearDown() override { SetDataFolder(savedDataFolder.c_str()); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata.h"
 #include "replay.h"
 
 #include "game/gravityflip.h"
@@ -21,10 +22,8 @@ class FlipGravityTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedDataFolder = DataFolder();
-        SetDataFolder(VORTANE_SOURCE_DIR "/data");
+        savedDataFolder = UseGameData();
         SetHeadlessScript({{1L << 40, 0}});    // nothing held, and the run never stops on its own
-        InitKindTable();
         Reset();
     }
     void TearDown() override { SetDataFolder(savedDataFolder.c_str()); }
@@ -231,13 +230,10 @@ struct Shot {
 Shot LoadShot(const std::string &path)
 {
     Shot shot;
-    std::vector<uint8_t> bytes;
-    DecodedPicture picture;
-    if (ReadWholeFile(path.c_str(), bytes, 16u << 20) == 0 && DecodePicture(bytes.data(), bytes.size(), picture) == 0) {
-        shot.width = picture.width;
-        shot.height = picture.height;
-        shot.pixels = picture.pixels;
-    }
+    DecodedPicture picture = ReadShot(path);
+    shot.width = picture.width;
+    shot.height = picture.height;
+    shot.pixels = picture.pixels;
     return shot;
 }
 

@@ -235,9 +235,8 @@ TEST(TitleMenu, EnteringWithTheQuitKeyStillHeldWaitsForReleaseAndPress)
 // The pixels of the rows where only the FPS line is drawn (below RECALCULATE FPS, above EXIT).
 std::vector<uint32_t> FpsRows(const std::string &png)
 {
-    std::vector<uint8_t> bytes;
-    DecodedPicture picture;
-    if (ReadWholeFile(png.c_str(), bytes, 16u << 20) != 0 || DecodePicture(bytes.data(), bytes.size(), picture) != 0)
+    DecodedPicture picture = ReadShot(png);
+    if (picture.width == 0)
         return {};
     std::vector<uint32_t> rows;
     for (int y = 384; y < 399; y++)

@@ -72,15 +72,6 @@ long EventFrame(const ReplayRun &run, const std::string &name, int nth = 0)
     return -1;
 }
 
-DecodedPicture ReadShot(const std::string &path)
-{
-    DecodedPicture picture;
-    std::vector<uint8_t> bytes;
-    if (ReadWholeFile(path.c_str(), bytes, 16u << 20) == 0)
-        DecodePicture(bytes.data(), bytes.size(), picture);
-    return picture;
-}
-
 TEST(SequenceReplay, HazardMissRestartsTheStageAfterItsOwnFramesKeepingFacing)
 {
     // The player walks right off the ledge and falls onto the gates. The miss shows one

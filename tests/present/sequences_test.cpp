@@ -36,15 +36,6 @@ std::string Room()
     return text;
 }
 
-DecodedPicture ReadShot(const std::string &path)
-{
-    DecodedPicture picture;
-    std::vector<uint8_t> bytes;
-    if (ReadWholeFile(path.c_str(), bytes, 16u << 20) == 0)
-        DecodePicture(bytes.data(), bytes.size(), picture);
-    return picture;
-}
-
 uint32_t At(const DecodedPicture &p, int x, int y) { return p.pixels[(size_t)y * p.width + x]; }
 
 int CountColour(const DecodedPicture &p, uint32_t colour, int left, int top, int right, int bottom)

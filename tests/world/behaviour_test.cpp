@@ -1,4 +1,5 @@
 // behaviour_test.cpp -- every kind of object frame by frame, the boss's cycle, and replays of both
+#include "gamedata.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -22,13 +23,10 @@ constexpr double Dt = 0.016;
 
 class BehaviourTest : public ::testing::Test {
 protected:
-    // The sounds once per suite: the sound bank holds a limited number of loads.
+    // The game's data once per suite.
     static void SetUpTestSuite()
     {
-        savedDataFolder = DataFolder();
-        SetDataFolder(VORTANE_SOURCE_DIR "/data");
-        FreeAllSounds();
-        InitKindTable();
+        savedDataFolder = UseGameData();
     }
     static void TearDownTestSuite() { SetDataFolder(savedDataFolder.c_str()); }
 

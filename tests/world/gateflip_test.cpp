@@ -1,4 +1,5 @@
 // gateflip_test.cpp -- the switch: gate codes exchanged over the stage area, the half-turn drawn, sounds and presents
+#include "gamedata.h"
 #include "present/drawfixture.h"
 
 #include "platform/files.h"
@@ -23,10 +24,7 @@ class GateFlipTest : public drawtest::DrawingTest {
 protected:
     static void SetUpTestSuite()
     {
-        savedDataFolder = DataFolder();
-        SetDataFolder(VORTANE_SOURCE_DIR "/data");
-        FreeAllSounds();
-        InitKindTable();
+        savedDataFolder = UseGameData();
     }
     static void TearDownTestSuite() { SetDataFolder(savedDataFolder.c_str()); }
 
