@@ -74,6 +74,12 @@ enum {
 };
 enum { InputPad1 = 1, InputPad1AndKeys = 0x1001 };
 enum { ScanEscape = 1, ScanQ = 16 };
+// Keys read only by the additions around the game (pause, look, sound, full screen, menus).
+enum {
+    ScanMinus = 12, ScanEquals = 13, ScanTab = 15, ScanP = 25, ScanEnter = 28, ScanZ = 44, ScanX = 45,
+    ScanM = 50, ScanLeftAlt = 56, ScanSpace = 57, ScanKeypadMinus = 74, ScanKeypadPlus = 78,
+    ScanF11 = 87, ScanKeypadEnter = 0x9C, ScanUp = 0xC8, ScanLeft = 0xCB, ScanRight = 0xCD, ScanDown = 0xD0,
+};
 int KeyDown(int scanCode);               // PC scan codes: 1 Escape, 16 Q
 int ReadInputWord(int source);
 
@@ -88,6 +94,12 @@ void MakeDataPath(char *out, int size, const char *format, ...) __attribute__((f
 const char *SaveFilePath();              // where the save file lives
 // Replaces path by size bytes so that a crash mid-write never leaves a cut file: 0 or -1.
 int WriteFileWhole(const char *path, const void *bytes, int size);
+
+// ---- player settings (a small text file beside the save; the save itself is never touched) ----
+// Settings are read once, on first use; a missing or damaged file gives the fallbacks.
+int GetSetting(const char *name, int fallback);
+void SetSetting(const char *name, int value);   // kept in memory; SaveSettings writes
+void SaveSettings();                     // writes the file if anything changed (never in a frame pass)
 
 // ---- replay hooks (nothing happens in the window) ----
 void RecordEvent(const char *name, int value);

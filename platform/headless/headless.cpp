@@ -62,7 +62,7 @@ void ResetHeadless()
 }
 
 // The keys held for an input read made now: the step that covers frame `frames`.
-static unsigned HeldKeys()
+static uint64_t HeldKeys()
 {
     long at = frames;
     for (const ScriptStep &s : script) {
@@ -170,17 +170,26 @@ void FreeAllSounds() { ClearSoundSlots(); }
 // ---- input ----
 int KeyDown(int scanCode)
 {
-    unsigned keys = HeldKeys();
-    if (scanCode == ScanEscape)
-        return (keys & HeldEsc) ? 1 : 0;
-    if (scanCode == ScanQ)
-        return (keys & HeldQ) ? 1 : 0;
+    static const struct {
+        int scan;
+        uint64_t bit;
+    } keyBits[] = {
+        {ScanEscape, HeldEsc}, {ScanQ, HeldQ}, {ScanZ, HeldZ}, {ScanX, HeldX}, {ScanSpace, HeldSpace},
+        {ScanP, HeldP}, {ScanTab, HeldTab}, {ScanEnter, HeldEnter}, {ScanKeypadEnter, HeldKeypadEnter},
+        {ScanM, HeldM}, {ScanMinus, HeldMinus}, {ScanEquals, HeldPlus}, {ScanF11, HeldF11},
+        {ScanLeftAlt, HeldAlt}, {ScanKeypadMinus, HeldKeypadMinus}, {ScanKeypadPlus, HeldKeypadPlus},
+        {ScanLeft, HeldLeft}, {ScanRight, HeldRight}, {ScanUp, HeldUp}, {ScanDown, HeldDown},
+    };
+    uint64_t keys = HeldKeys();
+    for (const auto &k : keyBits)
+        if (k.scan == scanCode)
+            return (keys & k.bit) ? 1 : 0;
     return 0;
 }
 
 int ReadInputWord(int source)
 {
-    unsigned keys = HeldKeys();
+    uint64_t keys = HeldKeys();
     int word = 0;
     if (source & 1) {
         if (keys & HeldPadDown) word |= InputDown;

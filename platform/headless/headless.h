@@ -8,18 +8,24 @@
 #include <string>
 #include <vector>
 
+#include <cstdint>
+
 // Keys of one script step, as bits.
-enum : unsigned {
+enum : uint64_t {
     HeldLeft = 1u << 0, HeldRight = 1u << 1, HeldUp = 1u << 2, HeldDown = 1u << 3,
     HeldZ = 1u << 4, HeldX = 1u << 5, HeldQ = 1u << 6, HeldEsc = 1u << 7, HeldSpace = 1u << 8,
     HeldPadLeft = 1u << 9, HeldPadRight = 1u << 10, HeldPadUp = 1u << 11, HeldPadDown = 1u << 12,
     HeldClose = 1u << 13,
     HeldPadButton1 = 1u << 16,          // Pad1..Pad10 are bits 16..25
+    // Keys the game reads only by scan code, beyond the ones above.
+    HeldP = 1ull << 32, HeldTab = 1ull << 33, HeldEnter = 1ull << 34, HeldKeypadEnter = 1ull << 35,
+    HeldM = 1ull << 36, HeldMinus = 1ull << 37, HeldPlus = 1ull << 38, HeldF11 = 1ull << 39,
+    HeldAlt = 1ull << 40, HeldKeypadMinus = 1ull << 41, HeldKeypadPlus = 1ull << 42,
 };
 
 struct ScriptStep {
     long count;                         // presented frames this step holds for
-    unsigned keys;
+    uint64_t keys;
 };
 
 struct RecordedEvent {

@@ -7,16 +7,19 @@
 #include <cstring>
 #include <sstream>
 
-static int KeyBit(const std::string &token, unsigned *bit)
+static int KeyBit(const std::string &token, uint64_t *bit)
 {
     static const struct {
         const char *name;
-        unsigned bit;
+        uint64_t bit;
     } names[] = {
         {"Left", HeldLeft}, {"Right", HeldRight}, {"Up", HeldUp}, {"Down", HeldDown},
         {"Z", HeldZ}, {"X", HeldX}, {"Q", HeldQ}, {"Esc", HeldEsc}, {"Space", HeldSpace},
         {"PadLeft", HeldPadLeft}, {"PadRight", HeldPadRight}, {"PadUp", HeldPadUp},
         {"PadDown", HeldPadDown}, {"Close", HeldClose},
+        {"P", HeldP}, {"Tab", HeldTab}, {"Enter", HeldEnter}, {"KpEnter", HeldKeypadEnter},
+        {"M", HeldM}, {"Minus", HeldMinus}, {"Plus", HeldPlus}, {"F11", HeldF11}, {"Alt", HeldAlt},
+        {"KpMinus", HeldKeypadMinus}, {"KpPlus", HeldKeypadPlus},
     };
     for (const auto &n : names)
         if (token == n.name) {
@@ -69,7 +72,7 @@ int ParseReplayScript(const std::string &text, std::vector<ScriptStep> &steps, s
             std::istringstream tokens(keys);
             std::string token;
             while (std::getline(tokens, token, '+')) {
-                unsigned bit;
+                uint64_t bit;
                 if (KeyBit(token, &bit) != 0)
                     return fail("unknown key '" + token + "'");
                 step.keys |= bit;
