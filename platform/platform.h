@@ -82,6 +82,7 @@ enum {
 };
 int KeyDown(int scanCode);               // PC scan codes: 1 Escape, 16 Q
 int ReadInputWord(int source);
+int PadConnected();                      // 1 while game pad 1 is plugged in, else 0
 
 // ---- time and chance ----
 void WaitMilliseconds(int ms);           // handles window events; returns at once once closed

@@ -13,6 +13,7 @@ static long scriptTotal = -1;            // -1: no script, never stops on its ow
 static int frameMilliseconds = 16;
 static unsigned long long randomState = 2654435761ull + 1;   // seed 1
 static int startStage;
+static int padConnected;
 static long maxFrames;
 static std::string untilEvent;
 static std::vector<std::pair<long, std::string>> shots;
@@ -34,6 +35,7 @@ void SetHeadlessScript(const std::vector<ScriptStep> &steps)
 void SetHeadlessFrameMilliseconds(int ms) { frameMilliseconds = ms; }
 void SetHeadlessSeed(unsigned long seed) { randomState = seed * 2654435761ull + 1; }
 void SetHeadlessStartStage(int stage) { startStage = stage; }
+void SetHeadlessPadConnected(int connected) { padConnected = connected ? 1 : 0; }
 void SetHeadlessMaxFrames(long n) { maxFrames = n; }
 void SetHeadlessUntilEvent(const std::string &name) { untilEvent = name; }
 void AddHeadlessShot(long frame, const std::string &path) { shots.push_back({frame, path}); }
@@ -186,6 +188,8 @@ int KeyDown(int scanCode)
             return (keys & k.bit) ? 1 : 0;
     return 0;
 }
+
+int PadConnected() { return padConnected; }
 
 int ReadInputWord(int source)
 {

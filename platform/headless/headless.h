@@ -48,6 +48,7 @@ void SetHeadlessScript(const std::vector<ScriptStep> &steps);
 void SetHeadlessFrameMilliseconds(int ms);
 void SetHeadlessSeed(unsigned long seed);
 void SetHeadlessStartStage(int stage);
+void SetHeadlessPadConnected(int connected);   // what PadConnected answers (default 0)
 void SetHeadlessMaxFrames(long frames);     // 0: no limit but the script's
 void SetHeadlessUntilEvent(const std::string &name);
 void AddHeadlessShot(long frame, const std::string &path);

@@ -222,6 +222,8 @@ static int KeyboardWord()
     return word;
 }
 
+int PadConnected() { return PadOne() ? 1 : 0; }
+
 int ReadInputWord(int source)
 {
     if (!inputStarted)
