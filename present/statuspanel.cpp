@@ -5,6 +5,12 @@
 #include "world/assets.h"
 #include "world/world.h"
 
+// The counts come from the stage file and may be anything; the icons past these lie wholly
+// outside the window (key icon 8 would start at x 655, flip row 8 at y 490), so drawing
+// stops there and a huge count costs no more than a full row.
+static const int keyIconsShown = 8;
+static const int flipIconsShown = 48;
+
 // A bar 130 pixels long at 100, from yellow when empty to orange when full. Both the value
 // and the division truncate, so 99.9 shows as 99, 128 pixels.
 static void DrawMeter(int top, int bottom, double value, uint32_t white)
@@ -34,13 +40,13 @@ void DrawStatusPanel()
     // Icons 30 pixels wide at a pitch of 20: each later one covers the right of the one
     // before. More keys than the stage needs show as collected keys only.
     DrawText(495, 160, "KEY", white, fontSmall);
-    for (int i = 0; i < keysCollected; i++)
+    for (int i = 0; i < keysCollected && i < keyIconsShown; i++)
         DrawImage(495 + 20 * i, 185, statusItemImages[0], 1);
-    for (int i = keysCollected; i < keysRequired; i++)
+    for (int i = keysCollected; i < keysRequired && i < keyIconsShown; i++)
         DrawImage(495 + 20 * i, 185, statusItemImages[1], 1);
 
     DrawText(495, 225, "GRAVITY", white, fontSmall);
-    for (int i = 0; i < gravityCharges; i++)
+    for (int i = 0; i < gravityCharges && i < flipIconsShown; i++)
         DrawImage(495 + 20 * (i % 6), 250 + 30 * (i / 6), statusItemImages[2], 1);
 
     DrawText(495, 320, "PWR METER", white, fontSmall);

@@ -180,4 +180,24 @@ TEST_F(StatusPanel, BarsTruncateTheValueAndTheirWidth)
     }
 }
 
+// The counts are the stage file's: a huge one must draw what fits in the window, exactly as
+// the full count would, and nothing more (two billion icons froze the game).
+TEST_F(StatusPanel, HugeCountsDrawOnlyWhatFitsInTheWindow)
+{
+    auto picture = [](int collected, int required, int charges) {
+        keysCollected = collected;
+        keysRequired = required;
+        gravityCharges = charges;
+        FillScreen(Marker);
+        DrawStatusPanel();
+        return std::vector<uint32_t>(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+    };
+    const int huge = 2147483647;
+    EXPECT_TRUE(picture(0, huge, 0) == picture(0, 8, 0)) << "missing keys past the eighth lie outside";
+    EXPECT_TRUE(picture(7, 8, 0) != picture(7, 7, 0)) << "the eighth key icon still shows 5 columns";
+    EXPECT_TRUE(picture(3, huge, huge) == picture(3, 8, 48)) << "flip icons past the 48th lie below";
+    EXPECT_TRUE(picture(0, 0, 48) != picture(0, 0, 47)) << "the 48th flip icon still shows its top";
+    EXPECT_TRUE(picture(huge, 0, 0) == picture(8, 0, 0)) << "collected keys are bounded the same way";
+}
+
 }  // namespace
