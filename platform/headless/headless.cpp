@@ -17,6 +17,7 @@ static int padConnected;
 static long maxFrames;
 static std::string untilEvent;
 static std::vector<std::pair<long, std::string>> shots;
+static std::vector<std::pair<long, int>> stalls;   // frame, extra milliseconds
 static void (*stopAction)(int exited, int status);
 
 static long frames;                      // presents so far (idle frames too)
@@ -39,6 +40,7 @@ void SetHeadlessPadConnected(int connected) { padConnected = connected ? 1 : 0; 
 void SetHeadlessMaxFrames(long n) { maxFrames = n; }
 void SetHeadlessUntilEvent(const std::string &name) { untilEvent = name; }
 void AddHeadlessShot(long frame, const std::string &path) { shots.push_back({frame, path}); }
+void AddHeadlessStall(long frame, int ms) { stalls.push_back({frame, ms}); }
 void SetHeadlessStopAction(void (*action)(int, int)) { stopAction = action; }
 long HeadlessFrames() { return frames; }
 const std::vector<RecordedEvent> &HeadlessEvents() { return events; }
@@ -49,6 +51,7 @@ void ResetHeadless()
     frames = 0;
     clockMilliseconds = 0;
     windowClosed = false;
+    stalls.clear();
     events.clear();
     sounds.clear();
 }
@@ -85,6 +88,9 @@ static void CountFrame()
 {
     frames++;
     clockMilliseconds += frameMilliseconds;
+    for (const auto &stall : stalls)
+        if (stall.first == frames)
+            clockMilliseconds += stall.second;
     if ((scriptTotal >= 0 && frames >= scriptTotal) || (maxFrames > 0 && frames >= maxFrames))
         StopRun(0, 0);
 }

@@ -52,6 +52,8 @@ void SetHeadlessPadConnected(int connected);   // what PadConnected answers (def
 void SetHeadlessMaxFrames(long frames);     // 0: no limit but the script's
 void SetHeadlessUntilEvent(const std::string &name);
 void AddHeadlessShot(long frame, const std::string &path);
+// The present that makes the frame count reach frame comes ms late, as on a busy machine.
+void AddHeadlessStall(long frame, int ms);
 // Called once when the run stops (script done, frame limit, awaited event, or the game
 // ending with a status; exited is 0 then 1). The run then ends the process with status 0.
 void SetHeadlessStopAction(void (*action)(int exited, int status));
@@ -59,5 +61,5 @@ void SetHeadlessStopAction(void (*action)(int exited, int status));
 long HeadlessFrames();
 const std::vector<RecordedEvent> &HeadlessEvents();
 const std::vector<RecordedSound> &HeadlessSounds();
-// Forgets frames, clock, events and sounds (for tests that run the game's routines in-process).
+// Forgets frames, clock, stalls, events and sounds (for tests that run the game's routines in-process).
 void ResetHeadless();
