@@ -273,16 +273,6 @@ int main(int argc, char **argv)
     const World filled = Snapshot();
     DrawGamePicture(0);   // first touch of every page, outside the timing
 
-    if (getenv("BENCH_DEBUG")) {
-        int step = 0;
-        Time(filled, 200000, [&] {
-            if (StepPlay(&step) == PassDraw) {
-                DrawGamePicture(step);
-                PresentFrame();
-            }
-        });
-        return 0;
-    }
     Report("busiest stage", stage, frames);
     Report("filled fixture", filled, frames);
     StartUp(argv[0], data);
