@@ -5,3 +5,9 @@
 // platform cannot start (the program otherwise ends through the title menu or a
 // missing stage file).
 int RunGame();
+
+enum { PassDraw, PassNoPicture, PassLeave };
+// One pass of play without its picture and present: PassDraw with *step (-1, 0, +1, the
+// walking stride) for the picture to draw, PassNoPicture when a sequence has drawn its
+// own (a miss), PassLeave when the stage is left. The benchmark times it alone.
+int StepPlay(int *step);

@@ -15,7 +15,26 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
+    // Per row, the first column and one past the last that are not pure black, so a draw
+    // with the transparent colour skips the black margins of a sprite. Empty: not known
+    // (the pixels were handed out for writing, or captured), every row drawn whole.
+    std::vector<uint16_t> spans;
 };
+
+void FindSpans(Picture &p)
+{
+    p.spans.resize((size_t)p.height * 2);
+    for (int y = 0; y < p.height; ++y) {
+        const uint32_t *row = p.pixels.data() + (size_t)y * p.width;
+        int a = 0, b = p.width;
+        while (a < b && row[a] == 0)
+            ++a;
+        while (b > a && row[b - 1] == 0)
+            --b;
+        p.spans[(size_t)y * 2] = (uint16_t)a;
+        p.spans[(size_t)y * 2 + 1] = (uint16_t)b;
+    }
+}
 
 // A bound on live handles, far above anything the game loads, so a runaway loader fails cleanly.
 constexpr size_t MaxPictures = 1 << 20;
@@ -103,9 +122,18 @@ void Blit(long long x, long long y, const Picture &p, long long sx, long long sy
     h = std::min(h, ScreenHeight - y);
     if (w <= 0 || h <= 0)
         return;
-    for (long long j = 0; j < h; ++j)
-        PaintRow(screen + (y + j) * ScreenWidth + x, p.pixels.data() + (sy + j) * p.width + sx, (int)w,
+    const bool spans = transparent && !p.spans.empty();
+    for (long long j = 0; j < h; ++j) {
+        long long a = sx, b = sx + w;
+        if (spans) {
+            a = std::max(a, (long long)p.spans[(size_t)(sy + j) * 2]);
+            b = std::min(b, (long long)p.spans[(size_t)(sy + j) * 2 + 1]);
+            if (a >= b)
+                continue;
+        }
+        PaintRow(screen + (y + j) * ScreenWidth + x + (a - sx), p.pixels.data() + (sy + j) * p.width + a, (int)(b - a),
                  transparent);
+    }
 }
 
 constexpr DrawState FullBrightness()
@@ -134,9 +162,11 @@ int StorePicture(int width, int height, const uint32_t *pixels)
         p.height = height;
         p.pixels.assign((size_t)width * (size_t)height, 0);
         // The top byte is cleared so that pure black always reads as 0 and copies stay 0x00RRGGBB.
-        if (pixels)
+        if (pixels) {
             for (size_t i = 0; i < p.pixels.size(); ++i)
                 p.pixels[i] = pixels[i] & 0xFFFFFF;
+            FindSpans(p);
+        }
         pictures.push_back(std::move(p));
     } catch (const std::bad_alloc &) {
         return -1;
@@ -149,6 +179,7 @@ uint32_t *PicturePixels(int image, int *width, int *height)
     Picture *p = Find(image);
     if (!p)
         return nullptr;
+    p->spans.clear();   // the caller may write any pixel
     if (width)
         *width = p->width;
     if (height)
@@ -168,7 +199,14 @@ int MakeOffscreenImage(int width, int height) { return StorePicture(width, heigh
 
 int GetImageSize(int image, int *width, int *height)
 {
-    return PicturePixels(image, width, height) ? 0 : -1;
+    Picture *p = Find(image);
+    if (!p)
+        return -1;
+    if (width)
+        *width = p->width;
+    if (height)
+        *height = p->height;
+    return 0;
 }
 
 // Drawing always goes to the back buffer; there is no other target to select.
@@ -201,6 +239,7 @@ void CaptureScreen(int left, int top, int right, int bottom, int image)
     long long i1 = std::min(w, (long long)ScreenWidth - left), j1 = std::min(h, (long long)ScreenHeight - top);
     if (i1 <= i0)
         return;
+    p->spans.clear();
     uint32_t *out = p->pixels.data();
     for (long long j = j0; j < j1; ++j)
         memcpy(out + j * p->width + i0, screen + (top + j) * ScreenWidth + left + i0,

@@ -17,13 +17,29 @@ static constexpr double KeyAngleStep = 0.628318530718;   // a tenth of a turn: t
 static constexpr int BossBlastWidth = 150;
 static constexpr int BossBlastHeight = 100;
 
+// The right edge of what the play field paints: x 480 while the status panel covers
+// everything beyond it, which every picture paints afterwards.
+static int fieldRight = 640;
+
+static void DrawInField(int x, int y, int image, int transparent)
+{
+    int w = 0;
+    int h = 0;
+    if (x >= fieldRight || GetImageSize(image, &w, &h) != 0)
+        return;
+    if (x + w <= fieldRight)
+        DrawImage(x, y, image, transparent);
+    else
+        DrawImagePart(x, y, 0, 0, fieldRight - x, h, image, transparent);
+}
+
 static void DrawFrame(int kind, int frame, int x, int y)
 {
     // A key keeps whatever dir its slot last held: an odd one draws nothing rather than
     // read past the frames.
     if (frame < 0 || frame >= 12)
         return;
-    DrawImage(x, y, kindTable[kind].frames[frame], 1);
+    DrawInField(x, y, kindTable[kind].frames[frame], 1);
 }
 
 TileWindow PlayerTileWindow()
@@ -45,6 +61,7 @@ int TilePicture(int code)
 void DrawTiles()
 {
     const TileWindow w = PlayerTileWindow();
+    fieldRight = StatusPanelIsOpaque() ? 480 : 640;
 
     // Twelve by twelve cells reach at least 24 pixels past every edge of the play field
     // for any fx and fy; what spills right lies under the status panel. Standing in the
@@ -54,8 +71,8 @@ void DrawTiles()
             const int t = TilePicture(TileAt(w.cx + c, w.cy + a));
             if (t < 0 || t > 9)
                 continue;   // only codes 0..9 have pictures
-            DrawImage(PlayerCorner + TilePixels * c - w.fx, PlayerCorner + gravitySign * (TilePixels * a - w.fy),
-                      tileImages[t], 0);
+            DrawInField(PlayerCorner + TilePixels * c - w.fx, PlayerCorner + gravitySign * (TilePixels * a - w.fy),
+                        tileImages[t], 0);
         }
     }
 }
@@ -71,7 +88,7 @@ static void DrawBlast(StageObject &o, double px, double py)
     // The picture is chosen before the step, so pictures 0..9 show and 10, 11 never do.
     const int picture = (int)o.timer;
     if (picture >= 0 && picture < 12)
-        DrawImage(x, y, bombImages[picture], 1);
+        DrawInField(x, y, bombImages[picture], 1);
     o.timer += 30.0 * frameSeconds;
     if (o.carriesKey)
         DrawFrame(KindFallingKey, 0, x, y - 27);
@@ -93,9 +110,9 @@ static void DrawBossBlast(StageObject &boss, double px, double py)
 {
     const int picture = (int)boss.timer;
     if (picture >= 0 && picture < 8)
-        DrawImage(FieldCentre - BossBlastWidth / 2 + (int)(TilePixels * (boss.x - px)),
-                  FieldCentre - BossBlastHeight / 2 + gravitySign * (int)(TilePixels * (boss.y - py)),
-                  blastImages[picture], 1);
+        DrawInField(FieldCentre - BossBlastWidth / 2 + (int)(TilePixels * (boss.x - px)),
+                    FieldCentre - BossBlastHeight / 2 + gravitySign * (int)(TilePixels * (boss.y - py)),
+                    blastImages[picture], 1);
     boss.timer += 20.0 * frameSeconds;
     if (boss.timer < 8.0)
         return;
@@ -137,6 +154,7 @@ void DrawObjects()
     const double px = objectTable[0].x;
     const double py = objectTable[0].y;
     const int h = (NowMilliseconds() % 1000) / 500;   // the two animation frames swap every half second
+    fieldRight = StatusPanelIsOpaque() ? 480 : 640;
 
     for (int i = 1; i < objectCount; i++) {
         StageObject &o = objectTable[i];

@@ -1,7 +1,9 @@
 // statuspanel.h -- the 160-pixel panel right of the play field
 #pragma once
 
-// Paints the panel (x 480 to 639) afresh from the counters: stage number, key icons
-// collected and missing, one icon per charge left, the power and ultimate bars. Keeps
-// nothing between calls; draws only, the caller presents.
+// Paints the panel at x 480..639, at full brightness and without blending, as every
+// caller draws it. Composed afresh only when a number it shows changes.
 void DrawStatusPanel();
+// 1 when the panel's background covers its whole box, so nothing under it ever shows:
+// the play field then need not paint there.
+int StatusPanelIsOpaque();

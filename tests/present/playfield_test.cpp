@@ -362,3 +362,50 @@ TEST_F(PlayField, UltimateRingPutsFourPairsOfSparksRoundThePlayer)
 }
 
 }  // namespace
+
+namespace {
+
+// Under an opaque status panel nothing of the play field is painted; left of it every
+// pixel is what the full drawing gives (tiles, a sprite, a blast and a carried key
+// straddling x 480).
+TEST_F(PlayField, NothingIsPaintedUnderAnOpaquePanel)
+{
+    for (int column = 0; column < GridSize; column++)
+        for (int row = 0; row < GridSize; row++)
+            TileMap[column * GridSize + row] = (uint8_t)((column * 3 + row) % 10);
+    objectTable[0].x = 12.3;
+    objectTable[1] = StageObject{KindWalker, 17.2, 10.0, StateLive, 1, 1, 0.0};    // x 470..517
+    objectTable[2] = StageObject{KindWalker, 16.9, 12.0, StateDying, 0, 1, 2.0};   // its blast, 456..503
+    objectTable[3] = StageObject{KindFlyer, 18.0, 9.0, StateLive, 0, -1, 0.0};     // wholly under the panel
+    objectCount = 4;
+    const double frame = frameSeconds;
+
+    std::vector<uint32_t> full;
+    for (int opaque : {0, 1}) {
+        statusImage = opaque ? SolidPicture(160, 480, 0x203040) : -1;
+        objectTable[2].timer = 2.0;
+        frameSeconds = frame;
+        FillScreen(Marker);
+        DrawTiles();
+        DrawObjects();
+        DrawPlayer(0);
+        if (!opaque) {
+            full.assign(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+            EXPECT_NE(Pixel(500, 200), Marker) << "without a panel picture the field reaches past x 480";
+            continue;
+        }
+        int under = 0;
+        int differ = 0;
+        for (int y = 0; y < ScreenHeight; y++)
+            for (int x = 0; x < ScreenWidth; x++) {
+                if (x >= 480)
+                    under += Pixel(x, y) != Marker;
+                else
+                    differ += Pixel(x, y) != full[(size_t)(y * ScreenWidth + x)];
+            }
+        EXPECT_EQ(under, 0) << "pixels painted under the panel";
+        EXPECT_EQ(differ, 0) << "pixels of the play field that differ from the full drawing";
+    }
+}
+
+}  // namespace

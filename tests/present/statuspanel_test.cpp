@@ -200,4 +200,106 @@ TEST_F(StatusPanel, HugeCountsDrawOnlyWhatFitsInTheWindow)
     EXPECT_TRUE(picture(huge, 0, 0) == picture(8, 0, 0)) << "collected keys are bounded the same way";
 }
 
+// The panel as drawn from its counters in one go, in the usual order, with nothing kept:
+// what the reused picture must equal pixel for pixel.
+void DrawPanelAfresh()
+{
+    const uint32_t white = ColourFromRgb(255, 255, 255);
+    DrawImage(480, 0, statusImage, 0);
+    SetBlendMode(BlendAlpha, 64);
+    const int shaded[4][2] = {{185, 215}, {250, 310}, {345, 365}, {400, 420}};
+    for (const auto &box : shaded)
+        DrawBox(495, box[0], 625, box[1], 0, 1);
+    SetBlendMode(BlendNone, 0);
+    DrawFormattedText(495, 120, white, fontMenu, "STAGE %02d", stageNumber);
+    DrawText(495, 160, "KEY", white, fontSmall);
+    for (int i = 0; i < keysCollected; i++)
+        DrawImage(495 + 20 * i, 185, statusItemImages[0], 1);
+    for (int i = keysCollected; i < keysRequired; i++)
+        DrawImage(495 + 20 * i, 185, statusItemImages[1], 1);
+    DrawText(495, 225, "GRAVITY", white, fontSmall);
+    for (int i = 0; i < gravityCharges; i++)
+        DrawImage(495 + 20 * (i % 6), 250 + 30 * (i / 6), statusItemImages[2], 1);
+    const double meters[2] = {powerMeter, ultimateTime};
+    const char *labels[2] = {"PWR METER", "ULTIMATE"};
+    for (int m = 0; m < 2; m++) {
+        DrawText(495, m ? 375 : 320, labels[m], white, fontSmall);
+        const int v = (int)meters[m];
+        const int top = m ? 400 : 345;
+        DrawBox(495, top, 495 + (v * 130) / 100, top + 20, ColourFromRgb(255, 200 - v, 0), 1);
+        DrawBox(495, top, 625, top + 20, white, 0);
+    }
+}
+
+// Frame after frame the panel is reused or composed anew; whatever lay under it, each
+// picture equals a fresh drawing. Each case changes the counters of the one before.
+TEST_F(StatusPanel, ReusedPanelEqualsAFreshDrawingAcrossChanges)
+{
+    struct Case {
+        const char *change;
+        void (*apply)();
+    };
+    const Case cases[] = {
+        {"first picture", [] {}},
+        {"nothing changed", [] {}},
+        {"power meter up less than a pixel (99.9 to 99.95)", [] { powerMeter = 99.95; }},
+        {"power meter down to 99.0: same width, new colour", [] { powerMeter = 99.0; }},
+        {"power meter emptied by a flip, one charge fewer", [] { powerMeter = 0.0; gravityCharges = 6; }},
+        {"power meter 0.3: still no bar", [] { powerMeter = 0.3; }},
+        {"power meter 1.0: one step, one pixel", [] { powerMeter = 1.0; }},
+        {"ultimate counting down by a fraction", [] { ultimateTime = 49.7; }},
+        {"ultimate ends", [] { ultimateTime = 0.0; }},
+        {"a key taken", [] { keysCollected = 4; }},
+        {"the last key taken", [] { keysCollected = 5; }},
+        {"a key too many", [] { keysCollected = 6; }},
+        {"thirteen charges: a third row", [] { gravityCharges = 13; }},
+        {"the next stage", [] { stageNumber = 8; keysCollected = 0; keysRequired = 2; gravityCharges = 1; }},
+        {"stage 10: two digits", [] { stageNumber = 10; }},
+        {"another background picture", [] { statusImage = SolidPicture(160, 480, ColourFromRgb(90, 20, 20)); }},
+        {"another key icon", [] { statusItemImages[0] = Icon(ColourFromRgb(20, 250, 20)); }},
+        {"no background: drawn over what lies there", [] { statusImage = -1; }},
+        {"the background back", [] { statusImage = SolidPicture(160, 480, Background); }},
+    };
+    uint32_t under = 0x102030;
+    for (const Case &c : cases) {
+        c.apply();
+        under = under * 2654435761u + 12345u;   // a different play field under every picture
+        FillScreen(under & 0xFFFFFF);
+        DrawPanelAfresh();
+        std::vector<uint32_t> fresh(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+        FillScreen(under & 0xFFFFFF);
+        DrawStatusPanel();
+        int differ = 0;
+        int firstX = -1;
+        int firstY = -1;
+        for (int i = 0; i < ScreenWidth * ScreenHeight; i++) {
+            if (ScreenPixels()[i] != fresh[(size_t)i]) {
+                if (differ++ == 0) {
+                    firstX = i % ScreenWidth;
+                    firstY = i / ScreenWidth;
+                }
+            }
+        }
+        EXPECT_EQ(differ, 0) << c.change << ": first difference at (" << firstX << ", " << firstY << ")";
+    }
+}
+
+// A stage file may claim any number of keys and charges: only what fits in the window is
+// drawn, nothing outside the panel, and no loop runs to the file's number.
+TEST_F(StatusPanel, HugeCountsDrawOnlyInsideThePanel)
+{
+    keysRequired = 2000000000;
+    keysCollected = 0;
+    gravityCharges = 2000000000;
+    powerMeter = 1e300;
+    ultimateTime = -1e300;
+    FillScreen(Marker);
+    DrawStatusPanel();
+    for (int y = 0; y < ScreenHeight; y++)
+        for (int x = 0; x < 480; x++)
+            ASSERT_EQ(Pixel(x, y), Marker) << "(" << x << ", " << y << ") lies in the play field";
+    EXPECT_EQ(KeyRowAt(636), 'm') << "the eighth missing key still shows at the right edge";
+    EXPECT_EQ(Pixel(497, 465), ChargeIcon) << "the eighth row of charges is the last in the window";
+}
+
 }  // namespace
