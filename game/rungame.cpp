@@ -19,6 +19,15 @@ static const double meterRefill = 60.0;      // meter units/s while standing wit
 static const double ultimateDrain = 24.0;    // units/s: a full 100 lasts about 4.17 s
 static const int lastStage = 50;
 
+int32_t presentingPlay;
+
+int GroundUnderPlayer()
+{
+    StageObject probe = objectTable[0];
+    probe.y += gravitySign * frameSeconds * fallSpeed;
+    return TestFeet(probe);
+}
+
 static void StopUltimateMusic()
 {
     if (ultimateTime > 0)
@@ -135,7 +144,9 @@ static void PlayStage()
         }
 
         DrawGamePicture(step);
+        presentingPlay = 1;
         PresentFrame();
+        presentingPlay = 0;
         if (PumpMessages() == -1)
             return;
     }
