@@ -69,84 +69,87 @@ static int ClearStage()
     return 0;
 }
 
-// One frame pass after another until the player leaves the stage: Escape, pad button 10,
-// the window closed, or the last stage cleared.
-static void PlayStage()
+int RunFramePass(int input, int retry)
 {
     StageObject &player = objectTable[0];
+    int walk = 0;
+    int step = 0;
+    int flipRequest = 0;
+    if (input & (InputUp | InputButton1))
+        flipRequest = 1;
+    if (input & InputDown)
+        player.dir = 0;
+    if (input & InputLeft)
+        walk = -1;
+    if (input & InputRight)
+        walk = 1;   // tested after left: right wins when both are held
+
+    if (retry)
+        Retry();   // the input read before still applies to the reloaded stage
+
+    player.y += gravitySign * frameSeconds * fallSpeed;
+    int ground = TestFeet(player);
+    if (ground == 0) {
+        flipRequest = 0;   // dropped, not kept until landing
+    } else if (ground == -1 && ultimateTime == 0) {
+        PlayMiss(0);
+        return 0;   // the miss drew its own pictures: this pass draws nothing
+    } else {
+        if (gravityCharges > 0) {
+            powerMeter += frameSeconds * meterRefill;
+            if (powerMeter > 100)
+                powerMeter = 100;
+        }
+        if (walk != 0) {
+            player.x += walk * frameSeconds * walkSpeed;
+            StepSideways(player, walk);
+            player.dir = walk;
+            // Two strides per tile walked: -1, 0, +1 as the sine swings.
+            step = (int)(1.5 * sin(player.x * 12.56637061436));
+        }
+    }
+
+    if (ultimateTime > 0) {
+        ultimateTime -= frameSeconds * ultimateDrain;
+        if (ultimateTime <= 0) {
+            StopSound(soundHandles[snd02]);
+            ultimateTime = 0;
+        }
+    }
+
+    if (flipRequest && gravityCharges > 0 && powerMeter > 99.0)
+        FlipGravity(step);
+
+    ResolveContacts();
+
+    // Equality, not at least: a player who took more keys than needed cannot leave
+    // until he retries.
+    if (keysCollected == keysRequired && fabs(player.x - exitColumn) < 0.1 &&
+        fabs(player.y - exitRow) < 0.1) {
+        if (ClearStage())
+            return 1;
+    }
+
+    DrawGamePicture(step);
+    presentingPlay = 1;
+    PresentFrame();
+    presentingPlay = 0;
+    return 0;
+}
+
+void PlayStage()
+{
     if (PumpMessages() == -1)
         return;
     for (;;) {
         // Space is InputButton10 only on the combined word; here it does not quit.
         if (KeyDown(ScanEscape) || (ReadInputWord(InputPad1) & InputButton10))
             return;
-
-        int walk = 0;
-        int step = 0;
-        int flipRequest = 0;
         int input = ReadInputWord(InputPad1AndKeys);
-        if (input & (InputUp | InputButton1))
-            flipRequest = 1;
-        if (input & InputDown)
-            player.dir = 0;
-        if (input & InputLeft)
-            walk = -1;
-        if (input & InputRight)
-            walk = 1;   // tested after left: right wins when both are held
-
         // The X key is InputButton2 only on the combined word; only Q and pad button 2 retry.
-        if (KeyDown(ScanQ) || (ReadInputWord(InputPad1) & InputButton2))
-            Retry();   // the input read above still applies to the reloaded stage
-
-        player.y += gravitySign * frameSeconds * fallSpeed;
-        int ground = TestFeet(player);
-        if (ground == 0) {
-            flipRequest = 0;   // dropped, not kept until landing
-        } else if (ground == -1 && ultimateTime == 0) {
-            PlayMiss(0);
-            if (PumpMessages() == -1)
-                return;
-            continue;   // the miss drew its own pictures: this pass draws nothing
-        } else {
-            if (gravityCharges > 0) {
-                powerMeter += frameSeconds * meterRefill;
-                if (powerMeter > 100)
-                    powerMeter = 100;
-            }
-            if (walk != 0) {
-                player.x += walk * frameSeconds * walkSpeed;
-                StepSideways(player, walk);
-                player.dir = walk;
-                // Two strides per tile walked: -1, 0, +1 as the sine swings.
-                step = (int)(1.5 * sin(player.x * 12.56637061436));
-            }
-        }
-
-        if (ultimateTime > 0) {
-            ultimateTime -= frameSeconds * ultimateDrain;
-            if (ultimateTime <= 0) {
-                StopSound(soundHandles[snd02]);
-                ultimateTime = 0;
-            }
-        }
-
-        if (flipRequest && gravityCharges > 0 && powerMeter > 99.0)
-            FlipGravity(step);
-
-        ResolveContacts();
-
-        // Equality, not at least: a player who took more keys than needed cannot leave
-        // until he retries.
-        if (keysCollected == keysRequired && fabs(player.x - exitColumn) < 0.1 &&
-            fabs(player.y - exitRow) < 0.1) {
-            if (ClearStage())
-                return;
-        }
-
-        DrawGamePicture(step);
-        presentingPlay = 1;
-        PresentFrame();
-        presentingPlay = 0;
+        int retry = KeyDown(ScanQ) || (ReadInputWord(InputPad1) & InputButton2);
+        if (RunFramePass(input, retry))
+            return;
         if (PumpMessages() == -1)
             return;
     }

@@ -2,6 +2,7 @@
 #include "platform/headless/headless.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
+#include "platform/raster.h"
 #include "platform/soundbank.h"
 
 #include <cmath>
@@ -15,6 +16,7 @@ static size_t stepIndex;                 // the step holding now; script.size() 
 static long stepStart;                   // the frame that step began at
 static std::string scriptFailure;
 static double (*conditionReader)(int variable, int slot);
+static void (*eventHook)(const char *name, int value);
 static int frameMilliseconds = 16;
 static unsigned long long randomState = 2654435761ull + 1;   // seed 1
 static int startStage;
@@ -37,11 +39,13 @@ void SetHeadlessScript(const std::vector<ScriptStep> &steps)
     script = steps;
     haveScript = true;
     stepIndex = 0;
-    stepStart = 0;
+    stepStart = frames;
     scriptFailure.clear();
-    AdvanceScript();   // counted steps run from frame 0, whenever the script is set
+    AdvanceScript();
 }
 void SetHeadlessConditionReader(double (*reader)(int, int)) { conditionReader = reader; }
+void SetHeadlessEventHook(void (*hook)(const char *, int)) { eventHook = hook; }
+void SetHeadlessDrawing(int on) { SetDrawingSkipped(!on); }
 const std::string &HeadlessScriptFailure() { return scriptFailure; }
 int HeadlessScriptLine() { return stepIndex < script.size() ? script[stepIndex].line : 0; }
 void SetHeadlessFrameMilliseconds(int ms) { frameMilliseconds = ms; }
@@ -304,6 +308,9 @@ static unsigned long long NextRandom()
     return z ^ (z >> 31);
 }
 
+unsigned long long HeadlessRandomState() { return randomState; }
+void SetHeadlessRandomState(unsigned long long state) { randomState = state; }
+
 int RandomUpTo(int n)
 {
     if (n <= 0)
@@ -321,6 +328,8 @@ int RandomUpTo(int n)
 void RecordEvent(const char *name, int value)
 {
     events.push_back({frames, name, value});
+    if (eventHook)
+        eventHook(name, value);
     if (!untilEvent.empty() && untilEvent == name)
         StopRun(0, 0);
 }

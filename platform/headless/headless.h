@@ -108,6 +108,16 @@ const std::string &HeadlessScriptFailure();
 // The script line of the step holding now (0 past the end or without a script).
 int HeadlessScriptLine();
 
+// Called with every event right after it is recorded; a tool that branches runs may leave
+// the run from here (the solver does on a miss or a clear).
+void SetHeadlessEventHook(void (*hook)(const char *name, int value));
+// The random generator's state, for a tool that saves a run and takes it up again.
+unsigned long long HeadlessRandomState();
+void SetHeadlessRandomState(unsigned long long state);
+// 0: every drawing call does nothing, for tools that need only the game's logic (which
+// runs the same: blasts still advance once per DrawObjects). 1 (the default): drawing.
+void SetHeadlessDrawing(int on);
+
 long HeadlessFrames();
 const std::vector<RecordedEvent> &HeadlessEvents();
 const std::vector<RecordedSound> &HeadlessSounds();
