@@ -235,6 +235,7 @@ static ScriptResult RunChain(const std::vector<std::vector<ScriptStep>> &scripts
         return out;
     }
     ResetGame(frameMs, seed);
+    unlink(tempSave.c_str());   // as a fresh run's temporary save: no file yet
     result = &out;
     chain = &scripts;
     chainAt = 0;
@@ -288,4 +289,16 @@ int SavedStage()
     if (got != 4)
         return 0;
     return (int)(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | (uint32_t)bytes[3] << 24);
+}
+
+std::string DescribeScriptResult(const ScriptResult &r)
+{
+    switch (r.outcome) {
+    case ScriptResult::Cleared: return "cleared";
+    case ScriptResult::Missed: return "missed at frame " + std::to_string(r.frames);
+    case ScriptResult::Stuck: return r.failure;
+    case ScriptResult::Ended: return "the script ended at frame " + std::to_string(r.frames) + " before the clear";
+    case ScriptResult::Left: return "left the stage";
+    }
+    return "";
 }

@@ -64,5 +64,7 @@ ScriptResult PlayScript(const std::vector<ScriptStep> &steps, int stage, int fra
 // stage (outcome Left: the all-clear, or no file for the next stage). `stage` is the last
 // stage reached.
 ScriptResult PlayScriptsInOrder(const std::vector<std::vector<ScriptStep>> &scripts, int first, int frameMs);
+// "cleared", "missed at frame F", the stuck step, "the script ended at frame F before the clear"...
+std::string DescribeScriptResult(const ScriptResult &r);
 // The stage number in the save file (0 when it cannot be read).
 int SavedStage();

@@ -680,18 +680,6 @@ std::vector<Strategy> PlayThoughtless(int stage, int frameMs, double maxDelay, d
 // ---- solution checks ----
 namespace {
 
-std::string Outcome(const ScriptResult &r)
-{
-    switch (r.outcome) {
-    case ScriptResult::Cleared: return "cleared";
-    case ScriptResult::Missed: return "missed at frame " + std::to_string(r.frames);
-    case ScriptResult::Stuck: return r.failure;
-    case ScriptResult::Ended: return "the script ended at frame " + std::to_string(r.frames) + " before the clear";
-    case ScriptResult::Left: return "left the stage";
-    }
-    return "";
-}
-
 bool IsTimed(const ScriptStep &s)
 {
     if (s.until.empty())
@@ -710,7 +698,7 @@ std::vector<CheckRun> CheckSolution(int stage, const std::vector<ScriptStep> &st
     auto play = [&](const std::string &name, const std::vector<ScriptStep> &s, int ms) {
         ScriptResult r = PlayScript(s, stage, ms);
         bool ok = r.outcome == ScriptResult::Cleared && r.stage == stage;
-        runs.push_back({name, ok, ok ? "" : Outcome(r)});
+        runs.push_back({name, ok, ok ? "" : DescribeScriptResult(r)});
     };
     play("16 ms", steps, 16);
     play("7 ms", steps, 7);
@@ -721,9 +709,9 @@ std::vector<CheckRun> CheckSolution(int stage, const std::vector<ScriptStep> &st
             std::vector<ScriptStep> shifted = steps;
             ScriptStep &s = shifted[i];
             if (s.until.empty()) {
-                if (s.count + shift < 0)
+                if (s.count == 0 && shift < 0)
                     continue;
-                s.count += shift;
+                s.count = std::max(0L, s.count + shift);
             } else {
                 for (ScriptClause &c : s.until)
                     if (c.variable == ScriptTime)
