@@ -23,6 +23,15 @@ static const double ultimateDrain = 24.0;    // units/s: a full 100 lasts about 
 static const int lastStage = 50;
 static const int LookPadButton = InputButton1 << 4;   // pad button 5, the left shoulder
 
+int32_t presentingPlay;
+
+int GroundUnderPlayer()
+{
+    StageObject probe = objectTable[0];
+    probe.y += gravitySign * frameSeconds * fallSpeed;
+    return TestFeet(probe);
+}
+
 static void StopUltimateMusic()
 {
     if (ultimateTime > 0)
@@ -65,22 +74,14 @@ static int ClearStage()
     return 0;
 }
 
-// One pass of play, from the quit test up to the picture: the player's input, fall, meter,
-// walk, the ultimate countdown, a flip, the objects and contacts, the stage-clear test.
-int StepPlay(int *step)
+// One pass of play with its input already read, from the player's walk up to the
+// stage-clear test: fall, meter, walk, the ultimate countdown, a flip, the objects and
+// contacts. PassDraw, PassNoPicture (a miss drew its own pictures) or PassLeave.
+static int PlayPass(int input, int retry, int *step)
 {
     StageObject &player = objectTable[0];
-    *step = 0;
-    // Space is InputButton10 only on the combined word; here it does not quit.
-    if (KeyDown(ScanEscape) || (ReadInputWord(InputPad1) & InputButton10))
-        return PassLeave;
-    // While the look key is held play stands still; nothing of this pass happens.
-    if (KeyDown(ScanTab) || (ReadInputWord(InputPad1) & LookPadButton))
-        return PassLook;
-
     int walk = 0;
     int flipRequest = 0;
-    int input = ReadInputWord(InputPad1AndKeys);
     if (input & (InputUp | InputButton1))
         flipRequest = 1;
     if (input & InputDown)
@@ -90,9 +91,8 @@ int StepPlay(int *step)
     if (input & InputRight)
         walk = 1;   // tested after left: right wins when both are held
 
-    // The X key is InputButton2 only on the combined word; only Q and pad button 2 retry.
-    if (KeyDown(ScanQ) || (ReadInputWord(InputPad1) & InputButton2))
-        Retry();   // the input read above still applies to the reloaded stage
+    if (retry)
+        Retry();   // the input read before still applies to the reloaded stage
 
     player.y += gravitySign * frameSeconds * fallSpeed;
     int ground = TestFeet(player);
@@ -138,9 +138,42 @@ int StepPlay(int *step)
     return PassDraw;
 }
 
+// One pass of play, from the quit test up to the picture.
+int StepPlay(int *step)
+{
+    *step = 0;
+    // Space is InputButton10 only on the combined word; here it does not quit.
+    if (KeyDown(ScanEscape) || (ReadInputWord(InputPad1) & InputButton10))
+        return PassLeave;
+    // While the look key is held play stands still; nothing of this pass happens.
+    if (KeyDown(ScanTab) || (ReadInputWord(InputPad1) & LookPadButton))
+        return PassLook;
+    int input = ReadInputWord(InputPad1AndKeys);
+    // The X key is InputButton2 only on the combined word; only Q and pad button 2 retry.
+    int retry = KeyDown(ScanQ) || (ReadInputWord(InputPad1) & InputButton2);
+    return PlayPass(input, retry, step);
+}
+
+static void PresentPlayPicture(int step)
+{
+    DrawGamePicture(step);
+    presentingPlay = 1;
+    PresentFrame();
+    presentingPlay = 0;
+}
+
+int RunFramePass(int input, int retry)
+{
+    int step = 0;
+    int pass = PlayPass(input, retry, &step);
+    if (pass == PassDraw)
+        PresentPlayPicture(step);
+    return pass == PassLeave;
+}
+
 // One frame pass after another until the player leaves the stage: Escape, pad button 10,
 // the window closed, or the last stage cleared.
-static void PlayStage()
+void PlayStage()
 {
     if (PumpMessages() == -1)
         return;
@@ -150,8 +183,7 @@ static void PlayStage()
         if (pass == PassLeave)
             return;
         if (pass == PassDraw) {
-            DrawGamePicture(step);
-            PresentFrame();
+            PresentPlayPicture(step);
         } else if (pass == PassLook) {
             DrawLookMap();
             DrawStatusPanel();

@@ -1,5 +1,24 @@
-// rungame.h -- the game's entry routine
+// rungame.h -- the game's entry routine, its play loop and one frame pass of it
 #pragma once
+
+#include <cstdint>
+
+// 1 while the frame pass presents its own picture, 0 while a sequence (intro, flip, miss,
+// clear...) presents: what the replay runner's "play" condition reads.
+extern int32_t presentingPlay;
+
+// What the next frame pass's fall step would find under the player, as TestFeet answers
+// (1 ground, -1 a hazard, 0 nothing); the world is left as it was.
+int GroundUnderPlayer();
+
+// One frame pass on the loaded stage with its input already read (the bits of
+// ReadInputWord) and retry asked or not: walk, fall, flip, touch, clear, then the pass's
+// picture drawn and presented (a miss draws its own and presents none). Returns 1 when
+// the pass left the stage (the all-clear was shown), else 0.
+int RunFramePass(int input, int retry);
+// Frame passes, each reading the input first, until the player leaves the stage: Escape,
+// pad button 10, the window closed, or the last stage cleared.
+void PlayStage();
 
 // Starts the platform, loads everything and plays for ever; returns -1 only when the
 // platform cannot start (the program otherwise ends through the title menu or a

@@ -219,9 +219,17 @@ uint32_t ColourFromRgb(int r, int g, int b)
     return (uint32_t)Clamp255(r) << 16 | (uint32_t)Clamp255(g) << 8 | (uint32_t)Clamp255(b);
 }
 
+static bool drawingSkipped;
+
+void SetDrawingSkipped(bool skipped)
+{
+    drawingSkipped = skipped;
+    SetBlendMode(BlendNone, 0);
+}
+
 void SetBlendMode(int mode, int alpha)
 {
-    drawState.alpha = mode == BlendAlpha ? Clamp255(alpha) : 255;
+    drawState.alpha = drawingSkipped ? 0 : mode == BlendAlpha ? Clamp255(alpha) : 255;
     drawState.plain = drawState.fullBright && drawState.alpha == 255;
 }
 

@@ -50,3 +50,7 @@ inline long long ClampSpan(long long v, long long lo, long long hi)
 {
     return v < lo ? lo : v > hi ? hi : v;
 }
+
+// Set by a runner that needs only the game's logic: every draw then does nothing (blending
+// reads as fully transparent until it is set back).
+void SetDrawingSkipped(bool skipped);

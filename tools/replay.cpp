@@ -11,7 +11,12 @@
 //   --until EVENT    stop right after the first event of that name
 //   --state FILE     write the JSON state at the end ('-' standard output)
 //   --shot N:FILE    write the picture presented at frame N (from 0) as PNG; repeatable
+//
+// The script's "@frame-ms", "@seed", "@stage" and "@pad" lines set what the options set;
+// an option given on the command line wins. A condition step that never holds stops the
+// run with a line on standard error, "scriptFailure" in the state and exit status 3.
 #include "game/rungame.h"
+#include "tools/lib/solve_world.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "world/world.h"
@@ -87,11 +92,22 @@ static void WriteState(FILE *f, int exited, int status)
     const auto &sounds = HeadlessSounds();
     for (size_t i = 0; i < sounds.size(); i++)
         fprintf(f, "%s\n    [%ld, %d, \"%s\"]", i ? "," : "", sounds[i].frame, sounds[i].sound, sounds[i].op);
-    fprintf(f, "%s]\n}\n", sounds.empty() ? "" : "\n  ");
+    fprintf(f, "%s],\n  \"scriptLine\": %d,\n  \"scriptFailure\": ", sounds.empty() ? "" : "\n  ",
+            HeadlessScriptLine());
+    if (HeadlessScriptFailure().empty()) {
+        fprintf(f, "null\n}\n");
+    } else {
+        fprintf(f, "\"");
+        for (char c : HeadlessScriptFailure())
+            fprintf(f, c == '"' || c == '\\' ? "\\%c" : "%c", c);
+        fprintf(f, "\"\n}\n");
+    }
 }
 
 static void FinishRun(int exited, int status)
 {
+    if (!HeadlessScriptFailure().empty())
+        fprintf(stderr, "vortane-replay: FAILED: %s\n", HeadlessScriptFailure().c_str());
     if (!statePath.empty()) {
         FILE *f = statePath == "-" ? stdout : fopen(statePath.c_str(), "w");
         if (f) {
@@ -131,6 +147,7 @@ static long Number(const char *option, const char *text, long low, long high)
 int main(int argc, char **argv)
 {
     std::string scriptPath, savePath;
+    bool givenFrameMs = false, givenSeed = false, givenStage = false;
     static const char *eventNames[] = {"stage", "miss", "retry", "flip", "gates", "clear", "allclear",
                                        "title", "exit"};
     for (int i = 1; i < argc; i++) {
@@ -144,12 +161,16 @@ int main(int argc, char **argv)
             SetDataFolder(value());
         else if (arg == "--save")
             savePath = value();
-        else if (arg == "--frame-ms")
+        else if (arg == "--frame-ms") {
             SetHeadlessFrameMilliseconds((int)Number("--frame-ms", value(), 1, 1000));
-        else if (arg == "--seed")
+            givenFrameMs = true;
+        } else if (arg == "--seed") {
             SetHeadlessSeed((unsigned long)Number("--seed", value(), 0, 0x7fffffffL));
-        else if (arg == "--stage")
+            givenSeed = true;
+        } else if (arg == "--stage") {
             SetHeadlessStartStage((int)Number("--stage", value(), 1, 99));
+            givenStage = true;
+        }
         else if (arg == "--max-frames")
             SetHeadlessMaxFrames(Number("--max-frames", value(), 1, 1000000000L));
         else if (arg == "--until") {
@@ -190,8 +211,18 @@ int main(int argc, char **argv)
     }
     std::vector<ScriptStep> steps;
     std::string error;
-    if (ParseReplayScript(text.str(), steps, &error) != 0)
+    ScriptSettings settings;
+    if (ParseReplayScript(text.str(), steps, &error, &settings) != 0)
         Usage(error);
+    if (settings.frameMs > 0 && !givenFrameMs)
+        SetHeadlessFrameMilliseconds(settings.frameMs);
+    if (settings.seed >= 0 && !givenSeed)
+        SetHeadlessSeed((unsigned long)settings.seed);
+    if (settings.stage > 0 && !givenStage)
+        SetHeadlessStartStage(settings.stage);
+    if (settings.pad > 0)
+        SetHeadlessPadConnected(1);
+    SetHeadlessConditionReader(ReadWorldForScript);
     SetHeadlessScript(steps);
 
     if (savePath.empty()) {

@@ -2,14 +2,21 @@
 #include "platform/headless/headless.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
+#include "platform/raster.h"
 #include "platform/soundbank.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
 static std::vector<ScriptStep> script;
-static long scriptTotal = -1;            // -1: no script, never stops on its own
+static bool haveScript;                  // false: no script, never stops on its own
+static size_t stepIndex;                 // the step holding now; script.size() once past the end
+static long stepStart;                   // the frame that step began at
+static std::string scriptFailure;
+static double (*conditionReader)(int variable, int slot);
+static void (*eventHook)(const char *name, int value);
 static int frameMilliseconds = 16;
 static unsigned long long randomState = 2654435761ull + 1;   // seed 1
 static int startStage;
@@ -26,13 +33,22 @@ static bool windowClosed;
 static std::vector<RecordedEvent> events;
 static std::vector<RecordedSound> sounds;
 
+static bool AdvanceScript();
+
 void SetHeadlessScript(const std::vector<ScriptStep> &steps)
 {
     script = steps;
-    scriptTotal = 0;
-    for (const ScriptStep &s : steps)
-        scriptTotal += s.count;
+    haveScript = true;
+    stepIndex = 0;
+    stepStart = frames;
+    scriptFailure.clear();
+    AdvanceScript();
 }
+void SetHeadlessConditionReader(double (*reader)(int, int)) { conditionReader = reader; }
+void SetHeadlessEventHook(void (*hook)(const char *, int)) { eventHook = hook; }
+void SetHeadlessDrawing(int on) { SetDrawingSkipped(!on); }
+const std::string &HeadlessScriptFailure() { return scriptFailure; }
+int HeadlessScriptLine() { return stepIndex < script.size() ? script[stepIndex].line : 0; }
 void SetHeadlessFrameMilliseconds(int ms) { frameMilliseconds = ms; }
 void SetHeadlessSeed(unsigned long seed) { randomState = seed * 2654435761ull + 1; }
 void SetHeadlessStartStage(int stage) { startStage = stage; }
@@ -49,11 +65,15 @@ const std::vector<RecordedSound> &HeadlessSounds() { return sounds; }
 void ResetHeadless()
 {
     frames = 0;
+    stepIndex = 0;
+    stepStart = 0;
+    scriptFailure.clear();
     clockMilliseconds = 0;
     windowClosed = false;
     stalls.clear();
     events.clear();
     sounds.clear();
+    AdvanceScript();
 }
 
 [[noreturn]] static void StopRun(int exited, int status)
@@ -63,19 +83,72 @@ void ResetHeadless()
     fflush(nullptr);
     // _exit, not exit: the run may stop deep inside a game loop, and nothing of it
     // needs tearing down; the output is flushed above.
-    _exit(0);
+    _exit(scriptFailure.empty() ? 0 : 3);
 }
 
-// The keys held for an input read made now: the step that covers frame `frames`.
+// ---- the script's steps ----
+static bool ClauseHolds(const ScriptClause &c)
+{
+    double v;
+    if (c.variable == ScriptTime)
+        v = (frames - stepStart) * frameMilliseconds * 0.001;
+    else
+        v = conditionReader ? conditionReader(c.variable, c.slot) : 0.0;
+    bool holds = false;
+    switch (c.compare) {
+    case CompareTrue: holds = v != 0; break;
+    case CompareEqual: holds = v == c.value; break;
+    case CompareNotEqual: holds = v != c.value; break;
+    case CompareLess: holds = v < c.value; break;
+    case CompareLessEqual: holds = v <= c.value; break;
+    case CompareGreater: holds = v > c.value; break;
+    case CompareGreaterEqual: holds = v >= c.value; break;
+    }
+    return holds != c.negated;
+}
+
+static bool StepOver(const ScriptStep &s)
+{
+    if (s.until.empty())
+        return frames - stepStart >= s.count;
+    for (const ScriptClause &c : s.until)
+        if (!ClauseHolds(c))
+            return false;
+    return true;
+}
+
+// At a frame boundary (program start, and after every present or idle frame, before the
+// next input read): every step that is over gives way to the next, so a condition that
+// already holds when its step begins takes no frame. A condition step that has not held
+// within its limit stops the run as failed. Returns true once the script is done.
+static bool AdvanceScript()
+{
+    if (!haveScript)
+        return false;
+    while (stepIndex < script.size()) {
+        const ScriptStep &s = script[stepIndex];
+        if (!StepOver(s)) {
+            // The limit is in frames of 16 ms, so a script means the same at every frame time.
+            long limit = (s.maxFrames * 16 + frameMilliseconds - 1) / frameMilliseconds;
+            if (!s.until.empty() && frames - stepStart >= limit) {
+                scriptFailure = "script line " + std::to_string(s.line) + " (" + FormatScriptStep(s) +
+                                ") did not hold within " + std::to_string(limit) + " frames, at frame " +
+                                std::to_string(frames);
+                events.push_back({frames, "stuck", s.line});
+                StopRun(0, 0);
+            }
+            return false;
+        }
+        stepIndex++;
+        stepStart = s.until.empty() ? stepStart + s.count : frames;
+    }
+    return true;
+}
+
+// The keys held for an input read made now: those of the step holding.
 static uint64_t HeldKeys()
 {
-    long at = frames;
-    for (const ScriptStep &s : script) {
-        if (at < s.count)
-            return s.keys;
-        at -= s.count;
-    }
-    return 0;
+    return stepIndex < script.size() ? script[stepIndex].keys : 0;
 }
 
 // A Close covering the frame about to be presented closes the window for good, whether
@@ -94,7 +167,7 @@ static void CountFrame()
     for (const auto &stall : stalls)
         if (stall.first == frames)
             clockMilliseconds += stall.second;
-    if ((scriptTotal >= 0 && frames >= scriptTotal) || (maxFrames > 0 && frames >= maxFrames))
+    if (AdvanceScript() || (maxFrames > 0 && frames >= maxFrames))
         StopRun(0, 0);
 }
 
@@ -107,7 +180,7 @@ void SetPlatformLog(int) {}
 
 int StartPlatform()
 {
-    if (scriptTotal == 0)
+    if (AdvanceScript())
         StopRun(0, 0);
     return 0;
 }
@@ -246,6 +319,9 @@ static unsigned long long NextRandom()
     return z ^ (z >> 31);
 }
 
+unsigned long long HeadlessRandomState() { return randomState; }
+void SetHeadlessRandomState(unsigned long long state) { randomState = state; }
+
 int RandomUpTo(int n)
 {
     if (n <= 0)
@@ -263,6 +339,8 @@ int RandomUpTo(int n)
 void RecordEvent(const char *name, int value)
 {
     events.push_back({frames, name, value});
+    if (eventHook)
+        eventHook(name, value);
     if (!untilEvent.empty() && untilEvent == name)
         StopRun(0, 0);
 }

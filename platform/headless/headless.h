@@ -23,9 +23,45 @@ enum : uint64_t {
     HeldAlt = 1ull << 40, HeldKeypadMinus = 1ull << 41, HeldKeypadPlus = 1ull << 42,
 };
 
+// What a step's condition reads. The headless back end knows only ScriptTime; everything
+// else comes from the reader the runner registers (SetHeadlessConditionReader).
+enum ScriptVariable : int {
+    ScriptX, ScriptY,                   // the player's position, tiles
+    ScriptKeys, ScriptCharges, ScriptMeter, ScriptSign, ScriptUltimate, ScriptStage,
+    ScriptStanding,                     // 1: the next frame pass would find ground under the player
+    ScriptPlay,                         // 1: the picture just presented was the frame pass's own
+    ScriptObjectX, ScriptObjectY,       // object slot `slot`
+    ScriptObjectLive, ScriptObjectDir, ScriptObjectKey, ScriptObjectKind,
+    ScriptTime,                         // seconds of presented frames since the step began
+};
+
+enum ScriptCompare : int { CompareTrue, CompareEqual, CompareNotEqual, CompareLess, CompareLessEqual,
+                           CompareGreater, CompareGreaterEqual };
+
+struct ScriptClause {
+    int variable;                       // ScriptVariable
+    int slot;                           // object slot for the ScriptObject* variables
+    int compare;                        // CompareTrue: the value is not 0
+    double value;
+    bool negated;                       // a leading '!'
+};
+
 struct ScriptStep {
-    long count;                         // presented frames this step holds for
+    long count;                         // presented frames this step holds for (counted steps)
     uint64_t keys;
+    // Condition steps ("KEYS until COND [max N]"): held until every clause holds at a frame
+    // boundary; at most maxFrames frames of 16 ms (scaled to the frame time) or the run fails.
+    std::vector<ScriptClause> until = {};
+    long maxFrames = 0;
+    int line = 0;                       // line of the script text, for messages
+};
+
+// What a script's "@" lines ask for; 0 or -1 where a line did not say.
+struct ScriptSettings {
+    int frameMs = 0;
+    long seed = -1;
+    int stage = 0;
+    int pad = -1;
 };
 
 struct RecordedEvent {
@@ -41,8 +77,14 @@ struct RecordedSound {
     int buffer;                         // the play buffer taken (-1 for stop)
 };
 
-// Parses a script text: 0, or -1 with a one-line reason in *error.
-int ParseReplayScript(const std::string &text, std::vector<ScriptStep> &steps, std::string *error);
+// Parses a script text: 0, or -1 with a one-line reason in *error. "@" lines fill *settings
+// when it is given and are otherwise only checked.
+int ParseReplayScript(const std::string &text, std::vector<ScriptStep> &steps, std::string *error,
+                      ScriptSettings *settings = nullptr);
+// The step's keys and condition written back as script text ("Right until x>=12 max 600").
+std::string FormatScriptStep(const ScriptStep &step);
+// A condition step's default limit, in frames of 16 ms.
+constexpr long DefaultStepLimit = 1200;
 
 void SetHeadlessScript(const std::vector<ScriptStep> &steps);
 void SetHeadlessFrameMilliseconds(int ms);
@@ -55,8 +97,28 @@ void AddHeadlessShot(long frame, const std::string &path);
 // The present that makes the frame count reach frame comes ms late, as on a busy machine.
 void AddHeadlessStall(long frame, int ms);
 // Called once when the run stops (script done, frame limit, awaited event, or the game
-// ending with a status; exited is 0 then 1). The run then ends the process with status 0.
+// ending with a status; exited is 0 then 1). The run then ends the process with status 0
+// (3 after a script failure).
 void SetHeadlessStopAction(void (*action)(int exited, int status));
+
+// The runner's reader of the world for conditions: the value of a variable (slot for the
+// object ones). Without one every variable but ScriptTime reads 0.
+void SetHeadlessConditionReader(double (*reader)(int variable, int slot));
+// Empty while the script runs as written; else why it stopped (a condition step that never
+// held), and the run ends the process with status 3 instead of 0.
+const std::string &HeadlessScriptFailure();
+// The script line of the step holding now (0 past the end or without a script).
+int HeadlessScriptLine();
+
+// Called with every event right after it is recorded; a tool that branches runs may leave
+// the run from here (the solver does on a miss or a clear).
+void SetHeadlessEventHook(void (*hook)(const char *name, int value));
+// The random generator's state, for a tool that saves a run and takes it up again.
+unsigned long long HeadlessRandomState();
+void SetHeadlessRandomState(unsigned long long state);
+// 0: every drawing call does nothing, for tools that need only the game's logic (which
+// runs the same: blasts still advance once per DrawObjects). 1 (the default): drawing.
+void SetHeadlessDrawing(int on);
 
 long HeadlessFrames();
 const std::vector<RecordedEvent> &HeadlessEvents();

@@ -1,37 +1,65 @@
-// stages_test.cpp -- every stage in data/ that has a solution script is cleared by it
+// stages_test.cpp -- the fifty stages: within the format's limits, no thoughtless clear, fair solutions, one run through
 #include "replay.h"
+#include "stagecheck.h"
+#include "tools/lib/solve_search.h"
+#include "tools/lib/solve_stagefile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 
+const std::string dataFolder = VORTANE_SOURCE_DIR "/data";
+const std::string solutionFolder = VORTANE_SOURCE_DIR "/tests/fixtures/solutions";
+
 std::vector<std::string> SolutionNames()
 {
     std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(fs::path(VORTANE_SOURCE_DIR) / "tests/fixtures/solutions"))
+    for (const auto &entry : fs::directory_iterator(solutionFolder))
         names.push_back(entry.path().stem().string());   // stageNN
     std::sort(names.begin(), names.end());
     return names;
 }
 
+TEST(StageFiles, EveryStageKeepsTheFormatsLimits)
+{
+    for (int stage = 1; stage <= 50; stage++) {
+        std::string path = dataFolder + "/" + StageName(stage) + ".dat";
+        ASSERT_TRUE(fs::exists(path)) << path;
+        for (const std::string &problem : StageFileProblems(ReadText(path)))
+            ADD_FAILURE() << StageName(stage) << ": " << problem;
+    }
+}
+
+class ThoughtlessPlay : public InProcessGameWithParam<int> {};
+
+TEST_P(ThoughtlessPlay, ClearsNothing)
+{
+    Open(dataFolder);
+    int stage = GetParam();
+    std::vector<Strategy> all = PlayThoughtless(stage, 16);
+    ASSERT_FALSE(all.empty()) << "the stage loads and plays";
+    for (const Strategy &s : all)
+        EXPECT_FALSE(s.clears) << StageName(stage) << " is cleared without thought: " << s.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ThoughtlessPlay, testing::Range(4, 51),
+                         [](const testing::TestParamInfo<int> &info) { return StageName(info.param); });
+
+// Through the replay runner, as a player's recorded run would be played.
 class StageSolution : public testing::TestWithParam<std::string> {};
 
 TEST_P(StageSolution, ClearsItsStage)
 {
     std::string name = GetParam();
     int stage = std::stoi(name.substr(5));
-    std::stringstream script;
-    script << std::ifstream(fs::path(VORTANE_SOURCE_DIR) / "tests/fixtures/solutions" / (name + ".txt")).rdbuf();
     ReplayRun run = RunReplay("--data '" VORTANE_SOURCE_DIR "/data' --stage " + std::to_string(stage) +
                                   " --until clear",
-                              script.str());
+                              ReadText(solutionFolder + "/" + name + ".txt"));
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_FALSE(run.state["events"].empty());
     EXPECT_EQ(run.state["events"].back()[1], "clear") << name << " is cleared by its solution";
@@ -40,5 +68,41 @@ TEST_P(StageSolution, ClearsItsStage)
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageSolution, testing::ValuesIn(SolutionNames()),
                          [](const testing::TestParamInfo<std::string> &info) { return info.param; });
+
+class FairSolution : public InProcessGameWithParam<std::string> {};
+
+TEST_P(FairSolution, ClearsAt16And7MsAndWithTimedStepsShifted)
+{
+    Open(dataFolder);
+    std::string name = GetParam();
+    std::vector<ScriptStep> steps = ReadSteps(solutionFolder + "/" + name + ".txt");
+    for (const CheckRun &run : CheckSolution(std::stoi(name.substr(5)), steps))
+        EXPECT_TRUE(run.cleared) << name << " at " << run.name << ": " << run.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, FairSolution, testing::ValuesIn(SolutionNames()),
+                         [](const testing::TestParamInfo<std::string> &info) { return info.param; });
+
+class AllStages : public InProcessGame {};
+
+TEST_F(AllStages, OneRunPlaysStagesOneToFiftyToTheAllClear)
+{
+    Open(dataFolder);
+    std::vector<std::vector<ScriptStep>> scripts;
+    for (int stage = 1; stage <= 50; stage++) {
+        std::string path = solutionFolder + "/" + StageName(stage) + ".txt";
+        ASSERT_TRUE(fs::exists(path)) << "every stage has its solution: " << path;
+        scripts.push_back(ReadSteps(path));
+    }
+    ScriptResult run = PlayScriptsInOrder(scripts, 1, 16);
+    ASSERT_FALSE(run.events.empty());
+    EXPECT_EQ(run.events.back().name, "allclear")
+        << "stopped on stage " << run.stage << ": " << DescribeScriptResult(run);
+    int clears = 0;
+    for (const RecordedEvent &e : run.events)
+        clears += e.name == "clear";
+    EXPECT_EQ(clears, 50);
+    EXPECT_EQ(SavedStage(), 50) << "the save keeps saying 50 after the all-clear";
+}
 
 }  // namespace

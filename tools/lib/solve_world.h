@@ -1,0 +1,7 @@
+// solve_world.h -- the world as replay-script conditions and the solver read it
+#pragma once
+
+// The value of a script condition's variable in the world now (ScriptVariable; slot for
+// the object ones): what the replay runner, the solver and the tests register with
+// SetHeadlessConditionReader.
+double ReadWorldForScript(int variable, int slot);

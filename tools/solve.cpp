@@ -1,0 +1,191 @@
+// solve.cpp -- vortane-solve: searches stages for a clear, plays thoughtless strategies, checks solutions
+//
+//   vortane-solve [--data DIR] --stage N|A-B [options]           search, print figures and a solution
+//       --frame-ms N   frame time the search plays at (default 16)
+//       --budget N     states expanded per search (default 40000)
+//       --seconds S    wall-clock limit per search (default 120)
+//       --grain G      walks stop at every multiple of G tiles (default 1)
+//       --quick        stop at the first clear (no first-move count)
+//       --out DIR      write each solution to DIR/stageNN.txt
+//   vortane-solve [--data DIR] --stage N|A-B --thoughtless [--max-delay S] [--frame-ms N]
+//                  plays the family of thoughtless strategies; status 1 if any clears
+//   vortane-solve [--data DIR] --stage N --check FILE
+//   vortane-solve [--data DIR] --stage A-B --check-dir DIR       (DIR/stageNN.txt)
+//                  plays solutions at 16 and 7 ms and with timed steps shifted by 2 frames
+//                  at 16 ms; status 1 if any run does not clear
+#include "tools/lib/solve_engine.h"
+#include "tools/lib/solve_search.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+[[noreturn]] static void Usage(const std::string &why)
+{
+    fprintf(stderr,
+            "vortane-solve: %s (usage: vortane-solve [--data DIR] --stage N|A-B [--frame-ms N] [--budget N] "
+            "[--seconds S] [--grain G] [--quick] [--out DIR] | --thoughtless [--max-delay S] | --check FILE | "
+            "--check-dir DIR)\n",
+            why.c_str());
+    exit(2);
+}
+
+static double Number(const std::string &option, const std::string &text, double low, double high)
+{
+    char *end;
+    double v = strtod(text.c_str(), &end);
+    if (text.empty() || *end || !(v >= low && v <= high))
+        Usage("bad number for " + option + ": '" + text + "'");
+    return v;
+}
+
+static bool ReadScript(const std::string &path, std::vector<ScriptStep> &steps, std::string *error)
+{
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (ParseReplayScript(text.str(), steps, error) != 0)
+        return false;
+    return true;
+}
+
+static int Check(int stage, const std::string &path)
+{
+    std::vector<ScriptStep> steps;
+    std::string error;
+    if (!ReadScript(path, steps, &error)) {
+        printf("stage %02d  FAIL  %s\n", stage, error.c_str());
+        return 1;
+    }
+    int failed = 0;
+    std::vector<CheckRun> runs = CheckSolution(stage, steps);
+    for (const CheckRun &r : runs)
+        if (!r.cleared) {
+            printf("stage %02d  FAIL  %s: %s\n", stage, r.name.c_str(), r.why.c_str());
+            failed = 1;
+        }
+    if (!failed)
+        printf("stage %02d  ok    %zu runs clear (16 ms, 7 ms, %zu shifted)\n", stage, runs.size(), runs.size() - 2);
+    return failed;
+}
+
+static int Thoughtless(int stage, int ms, double maxDelay)
+{
+    std::vector<Strategy> all = PlayThoughtless(stage, ms, maxDelay);
+    int clearing = 0;
+    for (const Strategy &s : all)
+        if (s.clears) {
+            if (clearing < 12)
+                printf("stage %02d  clears: %s (%ld frames)\n", stage, s.name.c_str(), s.frames);
+            clearing++;
+        }
+    printf("stage %02d  %d of %zu thoughtless strategies clear\n", stage, clearing, all.size());
+    return clearing > 0;
+}
+
+static int Solve(int stage, const SolveOptions &options, const std::string &outFolder)
+{
+    auto started = std::chrono::steady_clock::now();
+    SolveReport r = SolveStage(stage, options);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!r.solved) {
+        printf("stage %02d  no solution: %s (%ld states, %.1f s)\n", stage, r.note.c_str(), r.statesExplored, seconds);
+        return 1;
+    }
+    printf("stage %02d  actions %d  flips %d  frames %ld  states %ld%s  first moves %d of %d (%s)  %.1f s\n", stage,
+           r.fewestActions, r.fewestFlips, r.shortestFrames, r.statesExplored, r.complete ? "" : "+",
+           r.firstMovesClearing, r.firstMoves, r.firstMoveKinds.c_str(), seconds);
+    std::string text = SolutionText(stage, r.solution);
+    text = "# found by vortane-solve: " + std::to_string(r.solutionActions) + " actions, " +
+           std::to_string(r.solutionFlips) + " flips, " + std::to_string(r.solutionFrames) + " play frames at " +
+           std::to_string(options.frameMs) + " ms\n" + text;
+    if (outFolder.empty()) {
+        printf("%s\n", text.c_str());
+    } else {
+        char name[32];
+        snprintf(name, sizeof name, "/stage%02d.txt", stage);
+        std::ofstream(outFolder + name) << text;
+    }
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    std::string data = "data", checkFile, checkDir, outFolder;
+    int first = 0, last = 0;
+    bool thoughtless = false;
+    double maxDelay = 4.0;
+    SolveOptions options;
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                Usage("missing value for " + arg);
+            return argv[++i];
+        };
+        if (arg == "--data")
+            data = value();
+        else if (arg == "--stage") {
+            std::string v = value();
+            size_t dash = v.find('-');
+            first = (int)Number("--stage", v.substr(0, dash), 1, 99);
+            last = dash == std::string::npos ? first : (int)Number("--stage", v.substr(dash + 1), first, 99);
+        } else if (arg == "--frame-ms")
+            options.frameMs = (int)Number(arg, value(), 1, 1000);
+        else if (arg == "--budget")
+            options.budget = (long)Number(arg, value(), 1, 1e9);
+        else if (arg == "--seconds")
+            options.seconds = Number(arg, value(), 0.1, 1e6);
+        else if (arg == "--grain")
+            options.grain = Number(arg, value(), 0.125, 20);
+        else if (arg == "--quick")
+            options.exhaustive = false;
+        else if (arg == "--out")
+            outFolder = value();
+        else if (arg == "--thoughtless")
+            thoughtless = true;
+        else if (arg == "--max-delay")
+            maxDelay = Number(arg, value(), 0, 60);
+        else if (arg == "--check")
+            checkFile = value();
+        else if (arg == "--check-dir")
+            checkDir = value();
+        else
+            Usage("unknown option " + arg);
+    }
+    if (first == 0)
+        Usage("no --stage");
+    if (!checkFile.empty() && first != last)
+        Usage("--check takes one stage; use --check-dir for several");
+    if (OpenSolverGame(data) != 0) {
+        fprintf(stderr, "vortane-solve: cannot make a temporary folder\n");
+        return 2;
+    }
+    int status = 0;
+    for (int stage = first; stage <= last; stage++) {
+        if (!StageFileExists(stage)) {
+            printf("stage %02d  no file in %s\n", stage, data.c_str());
+            status = 1;
+            continue;
+        }
+        if (!checkFile.empty())
+            status |= Check(stage, checkFile);
+        else if (!checkDir.empty()) {
+            char name[32];
+            snprintf(name, sizeof name, "/stage%02d.txt", stage);
+            status |= Check(stage, checkDir + name);
+        } else if (thoughtless)
+            status |= Thoughtless(stage, options.frameMs, maxDelay);
+        else
+            status |= Solve(stage, options, outFolder);
+        fflush(stdout);
+    }
+    return status;
+}
