@@ -2,8 +2,6 @@
 #include "game/titlemenu.h"
 #include "platform/platform.h"
 
-// 60 Hz: what a display that will not tell us anything most likely runs at.
-static const int nominalFrameMilliseconds = 16;
 static const int timedPresents = 30;
 
 // The middle value of n small non-negative intervals (the upper one of the middle two).
@@ -47,6 +45,6 @@ int MeasureFrameTime()
     // Presents that never waited would give 0, and a frame time of 0 freezes every
     // motion and every sequence for ever: fall back to the nominal refresh instead.
     if (measured <= 0)
-        return nominalFrameMilliseconds;
+        return NominalFrameMilliseconds;
     return measured;
 }

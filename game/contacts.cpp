@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/platform.h"
+#include "present/gateturn.h"
 #include "present/sequences.h"
 #include "world/assets.h"
 #include "world/behaviour.h"
-#include "world/gateflip.h"
 #include "world/tilecollide.h"
 #include "world/world.h"
 

@@ -13,7 +13,6 @@ enum { ItemStart, ItemContinue, ItemRecalculate, ItemExit, ItemCount };
 
 constexpr int SaveFileSize = 12;       // int32 stage, then double frameSeconds, both little-endian
 constexpr int LastStage = 50;
-constexpr int NominalFrameMs = 16;     // the usual 60 Hz display, when a measurement is unusable
 
 // Seconds per frame a saved value may hold: at least the 1 ms a calibration can give,
 // and below 0.1, where a fall step reaches half a tile and landings go wrong.
@@ -57,7 +56,7 @@ void WriteSaveFile()
     uint32_t stageBits = (uint32_t)stageNumber;
     // A frame time the reader would refuse must not cost the player his stage: the usual
     // refresh goes into the file instead.
-    double seconds = UsableFrameSeconds(frameSeconds) ? frameSeconds : NominalFrameMs * 0.001;
+    double seconds = UsableFrameSeconds(frameSeconds) ? frameSeconds : NominalFrameMilliseconds * 0.001;
     uint64_t secondsBits;
     std::memcpy(&secondsBits, &seconds, sizeof secondsBits);
     for (int i = 0; i < 4; i++)
@@ -79,12 +78,11 @@ void WriteSaveFile()
 
 static void Recalibrate()
 {
-    // A platform whose present did not wait would measure 0 and freeze every motion and
-    // sequence; a measurement of 100 ms or more would make a save that no later run
-    // accepts. Either way the display's usual refresh stands in.
+    // A measurement of 100 ms or more would make a save that no later run accepts: the
+    // display's usual refresh stands in. (MeasureFrameTime itself never gives below 1.)
     int ms = MeasureFrameTime();
-    if (ms < 1 || ms >= 100)
-        ms = NominalFrameMs;
+    if (ms >= 100)
+        ms = NominalFrameMilliseconds;
     frameSeconds = ms * 0.001;
 }
 

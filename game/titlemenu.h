@@ -1,7 +1,11 @@
 // titlemenu.h -- the title menu, the save file and the frame-time calibration
 #pragma once
 
-// Average length of one presented frame in whole milliseconds.
+// The usual 60 Hz display's frame, ms: what stands in when a measurement is unusable.
+constexpr int NominalFrameMilliseconds = 16;
+
+// Average length of one presented frame in whole milliseconds, at least 1: presents that
+// never waited give NominalFrameMilliseconds instead.
 int MeasureFrameTime();
 // mode 0 from the outer loop, 2 after a re-calibration. Returns with stageNumber set
 // and the picture cleared, or ends the program.

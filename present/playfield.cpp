@@ -13,7 +13,9 @@
 #include <cmath>
 
 static constexpr double KeyAngleStep = 0.628318530718;   // a tenth of a turn: the boss's keys lie at 15..19 of them
-static constexpr double Pi = 3.14159265359;
+// The boss's blast pictures, centred on the boss.
+static constexpr int BossBlastWidth = 150;
+static constexpr int BossBlastHeight = 100;
 
 static void DrawFrame(int kind, int frame, int x, int y)
 {
@@ -24,28 +26,36 @@ static void DrawFrame(int kind, int frame, int x, int y)
     DrawImage(x, y, kindTable[kind].frames[frame], 1);
 }
 
-void DrawTiles()
+TileWindow PlayerTileWindow()
 {
     const double px = objectTable[0].x;
     const double py = objectTable[0].y;
-    const int cx = (int)px;
-    const int cy = (int)py;
-    const int fx = (int)(48.0 * (px - std::floor(px)));
-    const int fy = (int)(48.0 * (py - std::floor(py)));
+    return {(int)px, (int)py, (int)(TilePixels * (px - std::floor(px))), (int)(TilePixels * (py - std::floor(py)))};
+}
+
+int TilePicture(int code)
+{
+    if (gravitySign == -1 && code == TileHazardTop)
+        return TileHazardBottom;
+    if (gravitySign == -1 && code == TileHazardBottom)
+        return TileHazardTop;
+    return code;
+}
+
+void DrawTiles()
+{
+    const TileWindow w = PlayerTileWindow();
 
     // Twelve by twelve cells reach at least 24 pixels past every edge of the play field
     // for any fx and fy; what spills right lies under the status panel. Standing in the
     // stage's last column or row, the window reads one past the grid, which shows as wall.
-    for (int a = -5; a <= 6; a++) {
-        for (int c = -5; c <= 6; c++) {
-            int t = TileAt(cx + c, cy + a);
-            if (gravitySign == -1 && t == TileHazardTop)
-                t = TileHazardBottom;
-            else if (gravitySign == -1 && t == TileHazardBottom)
-                t = TileHazardTop;
+    for (int a = WindowFirst; a <= WindowLast; a++) {
+        for (int c = WindowFirst; c <= WindowLast; c++) {
+            const int t = TilePicture(TileAt(w.cx + c, w.cy + a));
             if (t < 0 || t > 9)
                 continue;   // only codes 0..9 have pictures
-            DrawImage(216 + 48 * c - fx, 216 + gravitySign * (48 * a - fy), tileImages[t], 0);
+            DrawImage(PlayerCorner + TilePixels * c - w.fx, PlayerCorner + gravitySign * (TilePixels * a - w.fy),
+                      tileImages[t], 0);
         }
     }
 }
@@ -55,8 +65,8 @@ void DrawTiles()
 static void DrawBlast(StageObject &o, double px, double py)
 {
     const KindInfo &info = kindTable[o.kind];
-    const int x = 240 - info.cellW / 2 + (int)(48.0 * (o.x - px));
-    const int y = 240 - info.cellH / 2 + gravitySign * (int)(48.0 * (o.y - py));
+    const int x = FieldCentre - info.cellW / 2 + (int)(TilePixels * (o.x - px));
+    const int y = FieldCentre - info.cellH / 2 + gravitySign * (int)(TilePixels * (o.y - py));
 
     // The picture is chosen before the step, so pictures 0..9 show and 10, 11 never do.
     const int picture = (int)o.timer;
@@ -83,7 +93,8 @@ static void DrawBossBlast(StageObject &boss, double px, double py)
 {
     const int picture = (int)boss.timer;
     if (picture >= 0 && picture < 8)
-        DrawImage(165 + (int)(48.0 * (boss.x - px)), 190 + gravitySign * (int)(48.0 * (boss.y - py)),
+        DrawImage(FieldCentre - BossBlastWidth / 2 + (int)(TilePixels * (boss.x - px)),
+                  FieldCentre - BossBlastHeight / 2 + gravitySign * (int)(TilePixels * (boss.y - py)),
                   blastImages[picture], 1);
     boss.timer += 20.0 * frameSeconds;
     if (boss.timer < 8.0)
@@ -111,8 +122,8 @@ static void DrawBossShot(double px, double py)
     const double u = boss.timer - 3.0;
     const double sx = (1.0 - u) * boss.x + u * bossTarget.x;
     const double sy = (1.0 - u) * boss.y + u * bossTarget.y;
-    const int x = 240 + (int)(48.0 * (sx - px));
-    const int y = 240 + gravitySign * (int)(48.0 * (sy - py));
+    const int x = FieldCentre + (int)(TilePixels * (sx - px));
+    const int y = FieldCentre + gravitySign * (int)(TilePixels * (sy - py));
     const int r = (int)(300.0 * std::sin(Pi * u));
     const uint32_t colour = ColourFromRgb(255, 128, 255);
     SetBlendMode(BlendAlpha, 180);
@@ -131,8 +142,8 @@ void DrawObjects()
         StageObject &o = objectTable[i];
         if (o.state == StateLive) {
             const KindInfo &info = kindTable[o.kind];
-            const int x = 240 - info.cellW / 2 + (int)(48.0 * (o.x - px));
-            const int y = 240 - info.cellH / 2 + gravitySign * (int)(48.0 * (o.y - py));
+            const int x = FieldCentre - info.cellW / 2 + (int)(TilePixels * (o.x - px));
+            const int y = FieldCentre - info.cellH / 2 + gravitySign * (int)(TilePixels * (o.y - py));
             DrawFrame(o.kind, 1 + h - o.dir, x, y);
             // The carried key floats above the carrier on the screen, whatever the gravity.
             if (o.carriesKey)
@@ -149,7 +160,7 @@ void DrawObjects()
 
 void DrawPlayer(int step)
 {
-    DrawFrame(KindPlayer, 7 + step - 3 * objectTable[0].dir, 216, 216);
+    DrawFrame(KindPlayer, 7 + step - 3 * objectTable[0].dir, PlayerCorner, PlayerCorner);
     if (ultimateTime <= 0.0)
         return;
 
@@ -162,8 +173,8 @@ void DrawPlayer(int step)
         const double theta = b - 0.5 * k;
         const int dx = (int)(28.0 * std::cos(theta));
         const int dy = (int)(28.0 * std::sin(theta));
-        DrawCircle(240 + dx, 240 + dy, 5, yellow, 1);
-        DrawCircle(240 - dx, 240 - dy, 5, yellow, 1);
+        DrawCircle(FieldCentre + dx, FieldCentre + dy, 5, yellow, 1);
+        DrawCircle(FieldCentre - dx, FieldCentre - dy, 5, yellow, 1);
     }
     SetBlendMode(BlendNone, 0);
 }

@@ -2,6 +2,7 @@
 #include "present/statuspanel.h"
 
 #include "platform/platform.h"
+#include "present/panellayout.h"
 #include "world/assets.h"
 #include "world/world.h"
 
@@ -29,10 +30,8 @@ void DrawStatusPanel()
 
     // Darken the background behind the key row, the flip icons and the two bars.
     SetBlendMode(BlendAlpha, 64);
-    DrawBox(495, 185, 625, 215, black, 1);
-    DrawBox(495, 250, 625, 310, black, 1);
-    DrawBox(495, 345, 625, 365, black, 1);
-    DrawBox(495, 400, 625, 420, black, 1);
+    for (const PanelBox &box : panelShadedBoxes)
+        DrawBox(box.left, box.top, box.right, box.bottom, black, 1);
     SetBlendMode(BlendNone, 0);
 
     DrawFormattedText(495, 120, white, fontMenu, "STAGE %02d", stageNumber);

@@ -63,11 +63,13 @@ Canvas Entry(const ArtFile &file, const Canvas &picture, int scale)
         DrawPixelText(missing, 0, 2, std::string(label) + " MISSING", Rgb(255, 96, 96), 2);
         return missing;
     }
-    int across = picture.width / file.cellW, down = picture.height / file.cellH;
+    int fileCellW = 0, fileCellH = 0;
+    ArtCell(file, picture, &fileCellW, &fileCellH);
+    int across = picture.width / fileCellW, down = picture.height / fileCellH;
     int factor = scale;
-    while (factor > 1 && (across * (file.cellW * factor + Gap) > 1400 || file.cellH * factor > 400))
+    while (factor > 1 && (across * (fileCellW * factor + Gap) > 1400 || fileCellH * factor > 400))
         --factor;
-    int cellW = file.cellW * factor, cellH = file.cellH * factor;
+    int cellW = fileCellW * factor, cellH = fileCellH * factor;
     bool numbered = across * down > 1;
     int pitchX = cellW + Gap, pitchY = cellH + Gap + (numbered ? 10 : 0);
     int width = std::max(across * pitchX, PixelTextWidth(label, 2)) + Gap;
@@ -75,7 +77,7 @@ Canvas Entry(const ArtFile &file, const Canvas &picture, int scale)
     DrawPixelText(entry, 0, 2, label, LabelColour, 2);
     for (int row = 0; row < down; ++row)
         for (int col = 0; col < across; ++col) {
-            Canvas cell = Crop(picture, col * file.cellW, row * file.cellH, file.cellW, file.cellH);
+            Canvas cell = Crop(picture, col * fileCellW, row * fileCellH, fileCellW, fileCellH);
             int x = col * pitchX, y = 20 + row * pitchY;
             if (numbered)
                 DrawPixelText(entry, x, y, std::to_string(row * across + col), Rgb(170, 170, 180), 1);

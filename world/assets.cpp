@@ -15,22 +15,39 @@ int playFieldImage;
 int fontSmall, fontMenu, fontBanner;
 int soundHandles[SoundCount];
 
-struct KindValues {
-    int cellW, cellH, hitOffY, hitHalfW, hitHalfH;
+const SheetCut sheetCuts[SheetCount] = {
+    {"char0.bmp", 12, 3, 4, 48, 48},       // KindPlayer: a facing per row, three strides each
+    {"key1.bmp", 4, 2, 2, 48, 48},         // KindFallingKey
+    {"key2.bmp", 4, 2, 2, 48, 48},         // KindFloatingKey
+    {"item1.bmp", 4, 2, 2, 48, 48},        // KindSwitchItem
+    {"item2.bmp", 4, 2, 2, 48, 48},        // KindUltimateItem
+    {"enemy1.bmp", 4, 2, 2, 48, 48},       // KindWalker
+    {"enemy2.bmp", 4, 2, 2, 48, 48},       // KindLedgeWalker
+    {"enemy3.bmp", 4, 2, 2, 48, 48},       // KindChaser
+    {"enemy4.bmp", 4, 2, 2, 48, 48},       // KindFlyer
+    {"boss.dat", 4, 2, 2, 64, 64},         // KindBoss
+    {"bomb1.dat", 12, 6, 2, 48, 48},       // bombImages
+    {"bomb2.dat", 8, 4, 2, 150, 100},      // blastImages
+    {"map.bmp", 10, 10, 1, 48, 48},        // tileImages
+    {"statusitem.bmp", 3, 3, 1, 30, 30},   // statusItemImages
 };
 
-// Pixel sizes of every kind, by ObjectKind; hitOffX is 0 for all and no rule reads it.
-static const KindValues kindValues[10] = {
-    {48, 48, 0, 10, 20},   // KindPlayer
-    {48, 48, 18, 12, 6},   // KindFallingKey
-    {48, 48, 0, 6, 6},     // KindFloatingKey
-    {48, 48, 0, 16, 16},   // KindSwitchItem
-    {48, 48, 0, 12, 12},   // KindUltimateItem
-    {48, 48, 10, 13, 14},  // KindWalker
-    {48, 48, 10, 13, 14},  // KindLedgeWalker
-    {48, 48, 10, 13, 14},  // KindChaser
-    {48, 48, 0, 20, 10},   // KindFlyer
-    {64, 64, 0, 25, 20},   // KindBoss
+struct HitBox {
+    int hitOffY, hitHalfW, hitHalfH;
+};
+
+// Hit boxes of every kind in pixels, by ObjectKind; hitOffX is 0 for all and no rule reads it.
+static const HitBox hitBoxes[10] = {
+    {0, 10, 20},    // KindPlayer
+    {18, 12, 6},    // KindFallingKey
+    {0, 6, 6},      // KindFloatingKey
+    {0, 16, 16},    // KindSwitchItem
+    {0, 12, 12},    // KindUltimateItem
+    {10, 13, 14},   // KindWalker
+    {10, 13, 14},   // KindLedgeWalker
+    {10, 13, 14},   // KindChaser
+    {0, 20, 10},    // KindFlyer
+    {0, 25, 20},    // KindBoss
 };
 
 // The game names its files "data/…"; the platform knows where the data folder really is.
@@ -40,12 +57,12 @@ static void DataFile(char *out, int size, const char *gameName)
     MakeDataPath(out, size, "%s", name);
 }
 
-static void LoadSheet(const char *gameName, int count, int across, int down, int cellW, int cellH,
-                      int *handles)
+static void LoadSheet(int sheet, int *handles)
 {
+    const SheetCut &cut = sheetCuts[sheet];
     char path[1024];
-    DataFile(path, sizeof path, gameName);
-    LoadImageSheet(path, count, across, down, cellW, cellH, handles);
+    MakeDataPath(path, sizeof path, "%s", cut.file);
+    LoadImageSheet(path, cut.count, cut.across, cut.down, cut.cellW, cut.cellH, handles);
 }
 
 static int LoadPicture(const char *gameName)
@@ -68,26 +85,15 @@ void InitKindTable()
     for (int k = 0; k < 10; k++) {
         KindInfo &info = kindTable[k];
         ForgetHandles(info.frames, 12);
-        info.cellW = kindValues[k].cellW;
-        info.cellH = kindValues[k].cellH;
+        info.cellW = sheetCuts[k].cellW;
+        info.cellH = sheetCuts[k].cellH;
         info.hitOffX = 0;
-        info.hitOffY = kindValues[k].hitOffY;
-        info.hitHalfW = kindValues[k].hitHalfW;
-        info.hitHalfH = kindValues[k].hitHalfH;
+        info.hitOffY = hitBoxes[k].hitOffY;
+        info.hitHalfW = hitBoxes[k].hitHalfW;
+        info.hitHalfH = hitBoxes[k].hitHalfH;
+        snprintf(info.sheetFile, sizeof info.sheetFile, "data/%s", sheetCuts[k].file);
+        LoadSheet(k, info.frames);
     }
-    snprintf(kindTable[KindPlayer].sheetFile, sizeof kindTable[0].sheetFile, "data/char0.bmp");
-    LoadSheet(kindTable[KindPlayer].sheetFile, 12, 3, 4, 48, 48, kindTable[KindPlayer].frames);
-
-    snprintf(kindTable[KindFallingKey].sheetFile, 52, "data/key1.bmp");
-    snprintf(kindTable[KindFloatingKey].sheetFile, 52, "data/key2.bmp");
-    snprintf(kindTable[KindSwitchItem].sheetFile, 52, "data/item%d.bmp", 1);
-    snprintf(kindTable[KindUltimateItem].sheetFile, 52, "data/item%d.bmp", 2);
-    for (int k = KindWalker; k <= KindChaser; k++)
-        snprintf(kindTable[k].sheetFile, 52, "data/enemy%d.bmp", k - KindWalker + 1);
-    snprintf(kindTable[KindFlyer].sheetFile, 52, "data/enemy4.bmp");
-    snprintf(kindTable[KindBoss].sheetFile, 52, "data/boss.dat");
-    for (int k = KindFallingKey; k <= KindBoss; k++)
-        LoadSheet(kindTable[k].sheetFile, 4, 2, 2, kindTable[k].cellW, kindTable[k].cellH, kindTable[k].frames);
 
     for (int i = 0; i < SoundCount; i++) {
         char path[1024];
@@ -106,10 +112,10 @@ void LoadStartupAssets()
     ForgetHandles(blastImages, 8);
     ForgetHandles(tileImages, 10);
     ForgetHandles(statusItemImages, 3);
-    LoadSheet("data/bomb1.dat", 12, 6, 2, 48, 48, bombImages);
-    LoadSheet("data/bomb2.dat", 8, 4, 2, 150, 100, blastImages);
-    LoadSheet("data/map.bmp", 10, 10, 1, 48, 48, tileImages);
-    LoadSheet("data/statusitem.bmp", 3, 3, 1, 30, 30, statusItemImages);
+    LoadSheet(SheetBombs, bombImages);
+    LoadSheet(SheetBossBlasts, blastImages);
+    LoadSheet(SheetTiles, tileImages);
+    LoadSheet(SheetStatusItems, statusItemImages);
     statusImage = LoadPicture("data/status.bmp");
     missImage = LoadPicture("data/miss.bmp");
     titleImage = LoadPicture("data/title.bmp");
@@ -117,9 +123,4 @@ void LoadStartupAssets()
 
     endingImage = -1;   // loaded when the all-clear starts
     playFieldImage = MakeOffscreenImage(480, 480);
-}
-
-int LoadEndingImage()
-{
-    return LoadPicture("data/ending.dat");
 }

@@ -9,6 +9,17 @@ extern int statusImage, missImage, titleImage, titleBackImage, endingImage;
 extern int playFieldImage;         // 480x480 off-screen copy of the play field
 extern int fontSmall, fontMenu, fontBanner;
 
+// How the game cuts a picture file into cells, numbered row by row, left to right.
+struct SheetCut {
+    const char *file;              // inside the data folder
+    int count, across, down;       // cells
+    int cellW, cellH;              // one cell, pixels
+};
+// Every sheet the game cuts: first the object kinds' (sheetCuts[k] is kind k's sheet; a
+// kind's sprite cell is its sheet's cell), then these.
+enum { SheetBombs = 10, SheetBossBlasts, SheetTiles, SheetStatusItems, SheetCount };
+extern const SheetCut sheetCuts[SheetCount];
+
 // The 14 sounds, indexed by their file number: soundHandles[snd09] is data/snd09.wav.
 enum {
     snd00, snd01, snd02, snd03, snd04, snd05, snd06,
@@ -25,6 +36,3 @@ void InitKindTable();
 // Creates the three fonts, loads the other sheets and pictures in start-up order and
 // makes playFieldImage.
 void LoadStartupAssets();
-
-// Loads data/ending.dat (the all-clear sequence does, each time it starts); handle or -1.
-int LoadEndingImage();

@@ -10,11 +10,6 @@
 
 #include <cmath>
 
-static int Cell(double v)
-{
-    return (int)(v + 0.5);
-}
-
 static void Play(int sound)
 {
     PlaySound(soundHandles[sound], PlayOnce);
@@ -159,7 +154,7 @@ static void RunBossCycle(StageObject &o)
     t += frameSeconds;
     if (t > 10) {
         t = 0;
-        bossTarget.kind = 0;
+        bossTarget.kind = BossMarking;
     }
     if (t < 2.5 || (3 < t && t < 4.5))
         WalkStep(o);
@@ -169,26 +164,26 @@ static void RunBossCycle(StageObject &o)
         StepSideways(o, o.dir);
         bossTarget.dir = g;
     }
-    if (t > 3 && bossTarget.kind == 0) {
+    if (t > 3 && bossTarget.kind == BossMarking) {
         bossTarget.x = Cell(player.x);
         bossTarget.y = Cell(player.y) + g;
-        bossTarget.kind = 1;
+        bossTarget.kind = BossActing;
         Play(snd12);
     }
-    if (t > 4 && bossTarget.kind == 1) {
+    if (t > 4 && bossTarget.kind == BossActing) {
         ActOnMark();
-        bossTarget.kind = 2;
+        bossTarget.kind = BossSummoning;
         Play(snd13);
     }
-    if (t > 5 && bossTarget.kind == 2) {
+    if (t > 5 && bossTarget.kind == BossSummoning) {
         Summon();
-        bossTarget.kind = 3;
+        bossTarget.kind = BossCycleDone;
         Play(snd00);
     }
     // Row 12 is a fixed row of the map, not the boss's own; the swing keeps the gravity
     // remembered during the dash, so a flip since then does not turn it.
     if (9 < t && t < 10)
-        o.y = 12 + 2.3 * bossTarget.dir * std::sin(3.14159265359 * (t - 9));
+        o.y = 12 + 2.3 * bossTarget.dir * std::sin(Pi * (t - 9));
 }
 
 static void UpdateBoss(StageObject &o)

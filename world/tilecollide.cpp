@@ -7,13 +7,6 @@
 
 #include <cmath>
 
-// trunc(v + 0.5): rounding with halves up for the non-negative coordinates of play, so a
-// point exactly on a tile boundary belongs to the tile on its higher side.
-static int Cell(double v)
-{
-    return (int)(v + 0.5);
-}
-
 static bool BlocksSideways(int code)
 {
     return code >= TileBlock && code <= TileHazard;

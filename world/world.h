@@ -61,16 +61,33 @@ struct KindInfo {
 inline bool IsLive(const StageObject &o) { return (int8_t)o.state > 0; }
 inline bool IsPresent(const StageObject &o) { return o.state != StateEmpty; }
 
+// The cell of a coordinate, trunc(v + 0.5): rounding with halves up for the non-negative
+// coordinates of play, so a point exactly on a tile boundary belongs to the tile on its
+// higher side.
+inline int Cell(double v) { return (int)(v + 0.5); }
+
 constexpr int GridSize = 30;        // TileMap is 30 x 30, column after column
 constexpr int StageFirst = 5;       // the stage area is columns and rows 5..24
 constexpr int StageLast = 24;
 constexpr int SlotCount = 30;
+constexpr int TilePixels = 48;      // one tile on the screen, pixels
 constexpr double PixelToTile = 0.020833333333333332;   // 1/48
+constexpr double Pi = 3.14159265359;   // the boss's swing and the shot's ring use this rounding
 
 extern uint8_t TileMap[GridSize * GridSize];   // cell (x, y) is element x*30 + y
 extern KindInfo kindTable[10];
 extern StageObject objectTable[SlotCount];     // slot 0 is the player
 extern StageObject &bossTarget;                // slot 29: the boss's memory, never an object
+
+// The boss's attack phase, kept in bossTarget's kind byte: each step of its cycle happens
+// once, in this order, and the phase is BossMarking again when its timer passes 10 (and
+// on every stage load).
+enum BossPhase : uint8_t {
+    BossMarking = 0,                // next: mark the cell under the player
+    BossActing = 1,                 // next: leave an item at the mark, or erase its tile
+    BossSummoning = 2,              // next: summon a walker
+    BossCycleDone = 3,              // nothing more until the timer passes 10
+};
 extern int32_t objectCount;                    // one past the highest slot in use, 1..30
 
 extern int32_t stageNumber;                    // 1..50 (51 just after the last clear)

@@ -78,6 +78,9 @@ static uint64_t HeldKeys()
     return 0;
 }
 
+// A Close covering the frame about to be presented closes the window for good, whether
+// or not anything pumps during that frame: a real window's close stays queued until the
+// next pump, however many presents come first.
 static void NoteWindowState()
 {
     if (HeldKeys() & HeldClose)
@@ -135,6 +138,7 @@ void EndProgram(int status)
 // ---- frame ----
 static void Present()
 {
+    NoteWindowState();
     for (const auto &shot : shots)
         if (shot.first == frames)
             SavePng(shot.second.c_str(), ScreenWidth, ScreenHeight, ScreenPixels());
@@ -226,6 +230,7 @@ int ReadInputWord(int source)
 // ---- time and chance ----
 void WaitMilliseconds(int ms)
 {
+    NoteWindowState();
     if (ms > 0 && !windowClosed)
         clockMilliseconds += ms;
 }

@@ -68,8 +68,14 @@ static int TakeInstanceLock()
         return 0;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    char name[48];
-    int length = snprintf(name, sizeof name, "vortane-%u", (unsigned)getuid());
+    // VORTANE_LOCK_NAME gives a copy a lock of its own: the tests start copies of the game
+    // beside one a player may be running, and must not see or disturb it.
+    char name[64];
+    const char *own = getenv("VORTANE_LOCK_NAME");
+    int length = own && *own ? snprintf(name, sizeof name, "%s", own)
+                             : snprintf(name, sizeof name, "vortane-%u", (unsigned)getuid());
+    if (length < 0 || length >= (int)sizeof name)
+        length = (int)sizeof name - 1;   // a name too long is cut, and still one name
     memcpy(address.sun_path + 1, name, (size_t)length);   // the leading 0 byte makes it abstract
     socklen_t size = (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + (size_t)length);
     if (bind(fd, (const sockaddr *)&address, size) != 0) {

@@ -54,4 +54,26 @@ TEST(HeadlessScript, ParsesStepsAndRejectsNonsense)
         EXPECT_EQ(ParseReplayScript(text, steps, &error), -1) << "'" << text << "' is refused";
 }
 
+// Sequences present without pumping; a close made during them must still end the game at
+// the next pump, as a real window's queued close does.
+TEST(HeadlessWindow, CloseHeldOnlyDuringFramesPresentedWithoutPumpingStaysClosed)
+{
+    ResetHeadless();
+    SetHeadlessScript({{2, 0}, {1, HeldClose}, {1L << 40, 0}});
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(PumpMessages(), 0) << "open before the close, frame " << i;
+        PresentFrame();
+    }
+    PresentFrame();   // frame 2, the one the Close covers, with no pump
+    EXPECT_EQ(PumpMessages(), -1) << "closed from the frame the Close covered on";
+    EXPECT_EQ(IdleFrame(), -1);
+
+    ResetHeadless();
+    SetHeadlessScript({{1, HeldClose}, {1L << 40, 0}});
+    WaitMilliseconds(500);
+    EXPECT_EQ(NowMilliseconds(), 0) << "a wait returns at once once the window is closed";
+    EXPECT_EQ(PumpMessages(), -1);
+    ResetHeadless();
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // window_test.cpp -- the real game's window back end, run as a program: only one copy at a time
 //
 // The test program itself links the headless back end, so these start the built game
-// with SDL's offscreen video driver, which needs no display.
+// with SDL's offscreen video driver, which needs no display. The copies started here take
+// a single-copy lock of their own name, so a game the user is playing changes nothing.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -19,12 +20,14 @@ namespace {
 
 const std::string GamePath = std::string(VORTANE_BINARY_DIR) + "/vortane";
 
+const std::string LockName = "vortane-test-" + std::to_string(getpid());
+
 // The running copy's mark: its abstract socket, listed by the kernel with a leading '@'.
 bool InstanceMarkHeld()
 {
     std::ifstream table("/proc/net/unix");
     std::string line;
-    std::string mark = "@vortane-" + std::to_string(getuid());
+    std::string mark = "@" + LockName;
     while (std::getline(table, line))
         if (line.size() >= mark.size() && line.compare(line.size() - mark.size(), mark.size(), mark) == 0)
             return true;
@@ -43,6 +46,7 @@ pid_t StartGame(const std::string &folder)
         dup2(devNull, 2);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("VORTANE_LOCK_NAME", LockName.c_str(), 1);
         // SDL, fontconfig and the GL drivers keep caches for the whole process; they
         // are not what these tests look at.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
@@ -72,8 +76,7 @@ TEST(GameWindow, ASecondCopyRefusesToStartWhileTheFirstRuns)
 {
     struct stat info;
     ASSERT_EQ(stat(GamePath.c_str(), &info), 0) << "build the vortane program first: " << GamePath;
-    if (InstanceMarkHeld())
-        GTEST_SKIP() << "a copy of the game is already running on this account";
+    ASSERT_FALSE(InstanceMarkHeld()) << "the lock name is this test's own";
 
     char folderTemplate[] = "/tmp/vortane-window-XXXXXX";
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);

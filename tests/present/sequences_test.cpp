@@ -67,8 +67,8 @@ protected:
         DrawingTest::SetUp();
         saved = {playFieldImage, missImage, fontBanner, fontSmall, fontMenu, endingImage};
         savedFolder = DataFolder();
-        static const int banner = CreateFont("Impact", 64, 3, 2);
-        fontBanner = banner;
+        // Made for each test and freed after it: another suite's tear-down frees every font.
+        fontBanner = CreateFont("Impact", 64, 3, 2);
         fontSmall = fontMenu = -1;
         playFieldImage = MakeOffscreenImage(480, 480);
         std::vector<uint32_t> miss(96 * 96, MissColour);
@@ -102,6 +102,7 @@ protected:
     }
     void TearDown() override
     {
+        FreeAllFonts();
         SetDataFolder(savedFolder.c_str());
         SetHeadlessFrameMilliseconds(16);
         playFieldImage = saved[0];

@@ -38,10 +38,9 @@ protected:
         DrawingTest::SetUp();
         savedFonts[0] = fontSmall;
         savedFonts[1] = fontMenu;
-        static const int small = CreateFont("Arial Black", 24, 3, 2);
-        static const int menu = CreateFont("Arial Black", 32, 3, 2);
-        fontSmall = small;
-        fontMenu = menu;
+        // Made for each test and freed after it: another suite's tear-down frees every font.
+        fontSmall = CreateFont("Arial Black", 24, 3, 2);
+        fontMenu = CreateFont("Arial Black", 32, 3, 2);
         statusImage = SolidPicture(160, 480, Background);
         statusItemImages[0] = Icon(KeyIcon);
         statusItemImages[1] = Icon(MissingIcon);
@@ -55,6 +54,7 @@ protected:
     }
     void TearDown() override
     {
+        FreeAllFonts();
         fontSmall = savedFonts[0];
         fontMenu = savedFonts[1];
         DrawingTest::TearDown();

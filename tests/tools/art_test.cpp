@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "tools/lib/art_canvas.h"
 #include "tools/lib/art_palette.h"
+#include "world/assets.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +17,38 @@
 
 namespace {
 
-// What the game's asset catalogue cuts each file into.
+// Every picture file: the sheets as the game's asset catalogue cuts them, then the pictures
+// it draws whole, at the sizes their places on the screen need.
 struct Expected {
-    const char *name;
+    std::string name;
     int width, height;
     int across, down;
 };
-constexpr Expected expectedFiles[] = {
-    {"char0.bmp", 144, 192, 3, 4},  {"key1.bmp", 96, 96, 2, 2},     {"key2.bmp", 96, 96, 2, 2},
-    {"item1.bmp", 96, 96, 2, 2},    {"item2.bmp", 96, 96, 2, 2},    {"enemy1.bmp", 96, 96, 2, 2},
-    {"enemy2.bmp", 96, 96, 2, 2},   {"enemy3.bmp", 96, 96, 2, 2},   {"enemy4.bmp", 96, 96, 2, 2},
-    {"boss.dat", 128, 128, 2, 2},   {"bomb1.dat", 288, 96, 6, 2},   {"bomb2.dat", 600, 200, 4, 2},
-    {"map.bmp", 480, 48, 10, 1},    {"statusitem.bmp", 90, 30, 3, 1}, {"status.bmp", 160, 480, 1, 1},
-    {"miss.bmp", 96, 96, 1, 1},     {"title.bmp", 640, 180, 1, 1},  {"tback.bmp", 640, 480, 1, 1},
-    {"ending.dat", 1400, 480, 1, 1}, {"icon.png", 64, 64, 1, 1},
-};
+std::vector<Expected> ExpectedFiles()
+{
+    std::vector<Expected> files;
+    for (const SheetCut &cut : sheetCuts)
+        files.push_back({cut.file, cut.across * cut.cellW, cut.down * cut.cellH, cut.across, cut.down});
+    const Expected whole[] = {
+        {"status.bmp", 160, 480, 1, 1},   // the panel, right of the 480-pixel field
+        {"miss.bmp", 96, 96, 1, 1},       {"title.bmp", 640, 180, 1, 1},
+        {"tback.bmp", 640, 480, 1, 1},    // the whole screen
+        {"ending.dat", 1400, 480, 1, 1},  // the screen's width plus the 760-pixel pan
+        {"icon.png", 64, 64, 1, 1},
+    };
+    files.insert(files.end(), std::begin(whole), std::end(whole));
+    return files;
+}
+
+// The cell size the game cuts a sheet into.
+const SheetCut &CutOf(const std::string &name)
+{
+    for (const SheetCut &cut : sheetCuts)
+        if (name == cut.file)
+            return cut;
+    ADD_FAILURE() << name << " is not a sheet the game cuts";
+    return sheetCuts[0];
+}
 
 std::string DataPath(const std::string &name)
 {
@@ -103,7 +121,7 @@ TEST(ArtFiles, RegeneratedFilesMatchTheDataFolderByteForByte)
     char folder[] = "/tmp/vortane-art-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     EXPECT_EQ(std::system((tool + " " + folder).c_str()), 0);
-    for (const Expected &file : expectedFiles) {
+    for (const Expected &file : ExpectedFiles()) {
         std::vector<uint8_t> made = ReadBytes(std::string(folder) + "/" + file.name);
         std::vector<uint8_t> kept = ReadBytes(DataPath(file.name));
         EXPECT_FALSE(made.empty()) << file.name;
@@ -114,7 +132,7 @@ TEST(ArtFiles, RegeneratedFilesMatchTheDataFolderByteForByte)
 
 TEST(ArtFiles, EveryFileLoadsThroughTheGameLoaderAtItsSizeAndCuts)
 {
-    for (const Expected &file : expectedFiles) {
+    for (const Expected &file : ExpectedFiles()) {
         int image = LoadImage(DataPath(file.name).c_str());
         int width = 0, height = 0;
         ASSERT_EQ(GetImageSize(image, &width, &height), 0) << file.name << " does not load";
@@ -157,8 +175,8 @@ TEST(ArtFiles, PicturesNamedDatUseEveryFormatTheLoaderMustRecogniseByContent)
     std::vector<uint8_t> tga = ReadBytes(DataPath("bomb1.dat"));
     ASSERT_GE(tga.size(), 18u);
     EXPECT_EQ(tga[2], 10) << "bomb1.dat is a run-length true-colour TGA";
-    for (const Expected &file : expectedFiles) {
-        std::string name = file.name;
+    for (const Expected &file : ExpectedFiles()) {
+        const std::string &name = file.name;
         if (name.size() < 4 || name.substr(name.size() - 4) != ".bmp")
             continue;
         std::vector<uint8_t> bytes = ReadBytes(DataPath(name));
@@ -175,21 +193,22 @@ TEST(ArtFiles, SpriteFramesStandOnTransparentBlackInPaletteColours)
 {
     struct Sheet {
         const char *name;
-        int cellW, cellH;
         int first, last;   // the frames the game shows
     };
     const Sheet sheets[] = {
-        {"char0.bmp", 48, 48, 3, 11}, {"key1.bmp", 48, 48, 0, 3},   {"key2.bmp", 48, 48, 0, 3},
-        {"item1.bmp", 48, 48, 0, 3},  {"item2.bmp", 48, 48, 0, 3},  {"enemy1.bmp", 48, 48, 0, 3},
-        {"enemy2.bmp", 48, 48, 0, 3}, {"enemy3.bmp", 48, 48, 0, 3}, {"enemy4.bmp", 48, 48, 0, 3},
-        {"boss.dat", 64, 64, 0, 3},   {"bomb1.dat", 48, 48, 0, 9},  {"bomb2.dat", 150, 100, 0, 7},
-        {"statusitem.bmp", 30, 30, 0, 2}, {"miss.bmp", 96, 96, 0, 0},
+        {"char0.bmp", 3, 11}, {"key1.bmp", 0, 3},   {"key2.bmp", 0, 3},   {"item1.bmp", 0, 3},
+        {"item2.bmp", 0, 3},  {"enemy1.bmp", 0, 3}, {"enemy2.bmp", 0, 3}, {"enemy3.bmp", 0, 3},
+        {"enemy4.bmp", 0, 3}, {"boss.dat", 0, 3},   {"bomb1.dat", 0, 9},  {"bomb2.dat", 0, 7},
+        {"statusitem.bmp", 0, 2}, {"miss.bmp", 0, 0},
     };
     for (const Sheet &sheet : sheets) {
         Canvas picture = Load(sheet.name);
         ASSERT_GT(picture.width, 0) << sheet.name;
+        const bool whole = std::string(sheet.name) == "miss.bmp";   // drawn whole, one cell
+        const int cellW = whole ? picture.width : CutOf(sheet.name).cellW;
+        const int cellH = whole ? picture.height : CutOf(sheet.name).cellH;
         for (int frame = sheet.first; frame <= sheet.last; ++frame) {
-            Canvas cell = Cell(picture, frame, sheet.cellW, sheet.cellH);
+            Canvas cell = Cell(picture, frame, cellW, cellH);
             SCOPED_TRACE(std::string(sheet.name) + " frame " + std::to_string(frame));
             EXPECT_EQ(cell.Get(0, 0), Transparent);
             EXPECT_EQ(cell.Get(cell.width - 1, 0), Transparent);

@@ -1,6 +1,12 @@
 // replay_test.cpp -- the replay runner's contract: arguments, frame counting, stopping, pictures
 #include "replay.h"
 
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "present/playfield.h"
+#include "world/assets.h"
+#include "world/world.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,17 +69,58 @@ TEST(ReplayRunner, MaxFramesUntilAndFrameTime)
     EXPECT_EQ(b.state["events"].back()[1], "stage");
 }
 
+// The picture a shot holds is the one the game draws for the world it reports: the world
+// of the state written right after that frame, drawn again here by the game's own routines
+// over the same data, must give the same pixels.
 TEST(ReplayRunner, ShotWritesThePresentedPicture)
 {
     std::string folder = MakeStageFolder({{1, Room()}});
     std::string shot = TempPath("shot.png");
-    ReplayRun run = RunReplay("--data '" + folder + "' --stage 1 --shot 150:'" + shot + "'", "160 -\n");
+    const int frame = FirstPlayFrame(16) + 20;
+    ReplayRun run = RunReplay("--data '" + folder + "' --stage 1 --shot " + std::to_string(frame) + ":'" + shot + "'",
+                              std::to_string(frame + 1) + " -\n");
     ASSERT_EQ(run.status, 0) << run.errors;
-    std::ifstream png(shot, std::ios::binary);
-    char magic[8] = {};
-    png.read(magic, 8);
-    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    ASSERT_EQ(run.state["frames"], frame + 1);
+    DecodedPicture picture = ReadShot(shot);
+    ASSERT_EQ(picture.width, ScreenWidth);
+    ASSERT_EQ(picture.height, ScreenHeight);
+
+    std::string savedFolder = DataFolder();
+    SetDataFolder(folder.c_str());
+    InitKindTable();
+    LoadStartupAssets();
+    for (int r = 0; r < GridSize; r++)
+        for (int c = 0; c < GridSize; c++)
+            SetTile(c, r, run.state["tiles"][r].get<std::string>()[c] - '0');
+    for (int i = 0; i < SlotCount; i++) {
+        const auto &o = run.state["objects"][i];
+        objectTable[i] = StageObject{o["kind"].get<uint8_t>(), o["x"].get<double>(),    o["y"].get<double>(),
+                                     o["state"].get<uint8_t>(), o["carriesKey"].get<uint8_t>(), o["dir"].get<int>(),
+                                     o["timer"].get<double>()};
+    }
+    objectCount = run.state["objectCount"];
+    stageNumber = run.state["stageNumber"];
+    keysRequired = run.state["keysRequired"];
+    keysCollected = run.state["keysCollected"];
+    gravityCharges = run.state["gravityCharges"];
+    powerMeter = run.state["powerMeter"];
+    ultimateTime = run.state["ultimateTime"];
+    gravitySign = run.state["gravitySign"];
+    ClearScreen();
+    DrawGamePicture(0);   // standing still: the walking stride is 0
+
+    int differing = 0;
+    for (int i = 0; i < ScreenWidth * ScreenHeight; i++)
+        differing += (picture.pixels[(size_t)i] & 0xFFFFFF) != (ScreenPixels()[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0) << "pixels of the shot that differ from the game's picture of its state";
+    int painted = 0;
+    for (uint32_t p : picture.pixels)
+        painted += (p & 0xFFFFFF) != 0;
+    EXPECT_GT(painted, ScreenWidth * ScreenHeight / 2) << "the shot shows a play picture, not a blank one";
+    FreeAllFonts();
+    FreeAllImages();
+    FreeAllSounds();
+    SetDataFolder(savedFolder.c_str());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "replay.h"
-#include "world/gateflip.h"
+#include "present/gateturn.h"
 
 #include <gtest/gtest.h>
 

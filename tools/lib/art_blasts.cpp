@@ -94,7 +94,7 @@ Canvas DrawSmallBlasts()
     std::vector<Canvas> cells;
     for (int picture = 0; picture < 12; ++picture)
         cells.push_back(SmallBlast(picture));
-    return JoinCells(cells, 6, 48, 48);
+    return JoinCells(cells, SheetBombs);
 }
 
 Canvas DrawBossBlasts()
@@ -102,7 +102,7 @@ Canvas DrawBossBlasts()
     std::vector<Canvas> cells;
     for (int picture = 0; picture < 8; ++picture)
         cells.push_back(BossBlast(picture));
-    return JoinCells(cells, 4, 150, 100);
+    return JoinCells(cells, SheetBossBlasts);
 }
 
 Canvas DrawMissMark()

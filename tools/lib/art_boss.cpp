@@ -105,5 +105,5 @@ Canvas DrawBossSheet()
         AddOutline(outlined, pal::Ink);
         cells.push_back(Magnify(outlined, 2));
     }
-    return JoinCells(cells, 2, 64, 64);
+    return JoinCells(cells, KindBoss);
 }

@@ -7,32 +7,46 @@
 #include "tools/lib/art_pictures.h"
 
 #include "platform/picture.h"
+#include "world/assets.h"
+
+#include <cstring>
 
 const std::vector<ArtFile> &ArtFiles()
 {
     static const std::vector<ArtFile> files = {
-        {"char0.bmp", ArtFormat::Bmp, 48, 48, true, DrawPlayerSheet},
-        {"key1.bmp", ArtFormat::Bmp, 48, 48, true, DrawFallingKeySheet},
-        {"key2.bmp", ArtFormat::Bmp, 48, 48, true, DrawFloatingKeySheet},
-        {"item1.bmp", ArtFormat::Bmp, 48, 48, true, DrawSwitchSheet},
-        {"item2.bmp", ArtFormat::Bmp, 48, 48, true, DrawUltimateSheet},
-        {"enemy1.bmp", ArtFormat::Bmp, 48, 48, true, DrawWalkerSheet},
-        {"enemy2.bmp", ArtFormat::Bmp, 48, 48, true, DrawLedgeWalkerSheet},
-        {"enemy3.bmp", ArtFormat::Bmp, 48, 48, true, DrawChaserSheet},
-        {"enemy4.bmp", ArtFormat::Bmp, 48, 48, true, DrawFlyerSheet},
-        {"boss.dat", ArtFormat::Png, 64, 64, true, DrawBossSheet},
-        {"bomb1.dat", ArtFormat::TgaRunLength, 48, 48, true, DrawSmallBlasts},
-        {"bomb2.dat", ArtFormat::Dds, 150, 100, true, DrawBossBlasts},
-        {"map.bmp", ArtFormat::Bmp, 48, 48, false, DrawTileSheet},
-        {"statusitem.bmp", ArtFormat::Bmp, 30, 30, true, DrawStatusItems},
-        {"status.bmp", ArtFormat::Bmp, 160, 480, false, DrawStatusBackground},
-        {"miss.bmp", ArtFormat::Bmp, 96, 96, true, DrawMissMark},
-        {"title.bmp", ArtFormat::Bmp, 640, 180, true, DrawTitleLogo},
-        {"tback.bmp", ArtFormat::Bmp, 640, 480, false, DrawTitleBackground},
-        {"ending.dat", ArtFormat::Jpeg, 1400, 480, false, DrawEnding},
-        {"icon.png", ArtFormat::Png, 64, 64, false, DrawIcon},
+        {"char0.bmp", ArtFormat::Bmp, true, DrawPlayerSheet},
+        {"key1.bmp", ArtFormat::Bmp, true, DrawFallingKeySheet},
+        {"key2.bmp", ArtFormat::Bmp, true, DrawFloatingKeySheet},
+        {"item1.bmp", ArtFormat::Bmp, true, DrawSwitchSheet},
+        {"item2.bmp", ArtFormat::Bmp, true, DrawUltimateSheet},
+        {"enemy1.bmp", ArtFormat::Bmp, true, DrawWalkerSheet},
+        {"enemy2.bmp", ArtFormat::Bmp, true, DrawLedgeWalkerSheet},
+        {"enemy3.bmp", ArtFormat::Bmp, true, DrawChaserSheet},
+        {"enemy4.bmp", ArtFormat::Bmp, true, DrawFlyerSheet},
+        {"boss.dat", ArtFormat::Png, true, DrawBossSheet},
+        {"bomb1.dat", ArtFormat::TgaRunLength, true, DrawSmallBlasts},
+        {"bomb2.dat", ArtFormat::Dds, true, DrawBossBlasts},
+        {"map.bmp", ArtFormat::Bmp, false, DrawTileSheet},
+        {"statusitem.bmp", ArtFormat::Bmp, true, DrawStatusItems},
+        {"status.bmp", ArtFormat::Bmp, false, DrawStatusBackground},
+        {"miss.bmp", ArtFormat::Bmp, true, DrawMissMark},
+        {"title.bmp", ArtFormat::Bmp, true, DrawTitleLogo},
+        {"tback.bmp", ArtFormat::Bmp, false, DrawTitleBackground},
+        {"ending.dat", ArtFormat::Jpeg, false, DrawEnding},
+        {"icon.png", ArtFormat::Png, false, DrawIcon},
     };
     return files;
+}
+
+void ArtCell(const ArtFile &file, const Canvas &picture, int *cellW, int *cellH)
+{
+    *cellW = picture.width;
+    *cellH = picture.height;
+    for (const SheetCut &cut : sheetCuts)
+        if (std::strcmp(cut.file, file.name) == 0) {
+            *cellW = cut.cellW;
+            *cellH = cut.cellH;
+        }
 }
 
 int SaveArt(const ArtFile &file, const Canvas &picture, const char *path)

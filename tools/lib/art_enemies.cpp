@@ -135,7 +135,7 @@ Canvas DrawWalkerSheet()
     BlitTransparent(apart, FromGrid(walkerFeetApart), 0, 21);
     BlitTransparent(together, FromGrid(walkerBody), 0, 10);
     BlitTransparent(together, FromGrid(walkerFeetTogether), 0, 21);
-    return SheetFromPair(apart, together);
+    return SheetFromPair(KindWalker, apart, together);
 }
 
 Canvas DrawLedgeWalkerSheet()
@@ -145,7 +145,7 @@ Canvas DrawLedgeWalkerSheet()
     BlitTransparent(reach, FromGrid(snailShell), 1, 9);
     BlitTransparent(tuck, FromGrid(snailBodyTuck), 1, 15);
     BlitTransparent(tuck, FromGrid(snailShell), 2, 10);
-    return SheetFromPair(reach, tuck);
+    return SheetFromPair(KindLedgeWalker, reach, tuck);
 }
 
 Canvas DrawChaserSheet()
@@ -155,7 +155,7 @@ Canvas DrawChaserSheet()
     BlitTransparent(stride, FromGrid(impLegsStride), 2, 18);
     BlitTransparent(gather, FromGrid(impHead), 2, 7);
     BlitTransparent(gather, FromGrid(impLegsGather), 2, 18);
-    return SheetFromPair(stride, gather);
+    return SheetFromPair(KindChaser, stride, gather);
 }
 
 Canvas DrawFlyerSheet()
@@ -168,5 +168,5 @@ Canvas DrawFlyerSheet()
     BlitTransparent(down, FromGrid(wingDown), 0, 8);
     BlitTransparent(down, MirrorSideways(FromGrid(wingDown)), 16, 8);
     BlitTransparent(down, body, 7, 7);
-    return SheetFromPair(up, down);
+    return SheetFromPair(KindFlyer, up, down);
 }

@@ -126,7 +126,7 @@ Canvas DrawFallingKeySheet()
     BlitTransparent(still, FromGrid(keyLying), 0, 17);
     BlitTransparent(shining, FromGrid(keyLyingShine), 0, 17);
     BlitTransparent(shining, FromGrid(glint), 11, 14);
-    return SheetFromPair(still, shining);
+    return SheetFromPair(KindFallingKey, still, shining);
 }
 
 Canvas DrawFloatingKeySheet()
@@ -139,7 +139,7 @@ Canvas DrawFloatingKeySheet()
     BlitTransparent(up, MirrorSideways(FromGrid(wingUp)), 12, 4);
     BlitTransparent(down, FromGrid(wingDown), 5, 4);
     BlitTransparent(down, MirrorSideways(FromGrid(wingDown)), 12, 4);
-    return SheetFromPair(up, down);
+    return SheetFromPair(KindFloatingKey, up, down);
 }
 
 Canvas DrawSwitchSheet()
@@ -152,7 +152,7 @@ Canvas DrawSwitchSheet()
         BlitTransparent(frames[f], FromGrid(leverKnob), 10 + lean, 4);
         BlitTransparent(frames[f], FromGrid(switchPlate), 3, 15);
     }
-    return SheetFromPair(frames[0], frames[1]);
+    return SheetFromPair(KindSwitchItem, frames[0], frames[1]);
 }
 
 Canvas DrawUltimateSheet()
@@ -164,7 +164,7 @@ Canvas DrawUltimateSheet()
     BlitTransparent(second, bright, 5, 5);
     for (auto [x, y] : {std::pair{3, 4}, std::pair{20, 6}, std::pair{19, 19}, std::pair{4, 18}})
         second.Set(x, y, pal::White);
-    return SheetFromPair(first, second);
+    return SheetFromPair(KindUltimateItem, first, second);
 }
 
 Canvas DrawStatusItems()
@@ -177,5 +177,5 @@ Canvas DrawStatusItems()
         AddOutline(*half, pal::Ink);
         cells.push_back(Magnify(*half, 2));
     }
-    return JoinCells(cells, 3, 30, 30);
+    return JoinCells(cells, SheetStatusItems);
 }

@@ -5,6 +5,7 @@
 // dark face with an inset rim, and keeps its ornament (emblem, rivets, the steel frame)
 // to the top, the bottom and the edges. Positions below are in the panel's half-size
 // pixels: window x 480 is panel x 0, and every window pixel is half a panel pixel.
+#include "present/panellayout.h"
 #include "tools/lib/art_font.h"
 #include "tools/lib/art_palette.h"
 #include "tools/lib/art_pictures.h"
@@ -13,10 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-// The game's shaded boxes, window pixels (left, top, right, bottom).
-constexpr int shadedBoxes[4][4] = {{495, 185, 625, 215}, {495, 250, 625, 310}, {495, 345, 625, 365},
-                                   {495, 400, 625, 420}};
 
 // The swirl emblem: rings of the palette round a bright core.
 void Emblem(Canvas &half, int cx, int cy, int radius)
@@ -64,8 +61,8 @@ Canvas DrawStatusBackground()
     DrawPixelText(half, 40 - PixelTextWidth("VORTANE", 1) / 2, 43, "VORTANE", pal::Gold, 1);
 
     // A thin groove under each text label's line and an inset rim round each shaded box.
-    for (const auto &box : shadedBoxes) {
-        int left = (box[0] - 480) / 2, top = box[1] / 2, right = (box[2] - 480) / 2, bottom = box[3] / 2;
+    for (const PanelBox &box : panelShadedBoxes) {
+        int left = (box.left - 480) / 2, top = box.top / 2, right = (box.right - 480) / 2, bottom = box.bottom / 2;
         FillRect(half, left - 1, top - 1, right - left + 2, 1, pal::Ink);
         FillRect(half, left - 1, top - 1, 1, bottom - top + 2, pal::Ink);
         FillRect(half, left - 1, bottom, right - left + 2, 1, pal::Violet);

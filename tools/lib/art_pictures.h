@@ -5,6 +5,8 @@
 #pragma once
 
 #include "tools/lib/art_canvas.h"
+#include "world/assets.h"
+#include "world/world.h"
 
 // Sprite sheets (art_player.cpp, art_items.cpp, art_enemies.cpp, art_boss.cpp).
 Canvas DrawPlayerSheet();          // char0.bmp, 3x4 cells of 48
@@ -34,10 +36,11 @@ Canvas DrawTitleLogo();            // title.bmp, 640 wide, black transparent
 Canvas DrawTitleBackground();      // tback.bmp, 640x480
 Canvas DrawEnding();               // ending.dat, 1400x480
 
-// Lays equal cells side by side: cells[i] goes to column i % across, row i / across.
-Canvas JoinCells(const std::vector<Canvas> &cells, int across, int cellW, int cellH);
+// Lays cells out as the game cuts the sheet (sheetCuts[sheet], world/assets.h): cells[i]
+// goes to column i % across, row i / across.
+Canvas JoinCells(const std::vector<Canvas> &cells, int sheet);
 // A half-size sprite made whole: outlined in ink and doubled.
 Canvas FinishSprite(Canvas halfSize);
-// A 2x2 sheet of 48-pixel cells from two right-facing half-size frames: row 0 as drawn,
-// row 1 the same two mirrored to face left.
-Canvas SheetFromPair(const Canvas &first, const Canvas &second);
+// A kind's 2x2 sheet from two right-facing half-size frames: row 0 as drawn, row 1 the
+// same two mirrored to face left.
+Canvas SheetFromPair(int kind, const Canvas &first, const Canvas &second);

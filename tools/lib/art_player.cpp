@@ -162,5 +162,5 @@ Canvas DrawPlayerSheet()
     // Facing left the stride order stays step -1, 0, +1, mirrored.
     for (const Canvas *half : {&rightNear, &rightStand, &rightFar})
         cells.push_back(FinishSprite(MirrorSideways(*half)));
-    return JoinCells(cells, 3, 48, 48);
+    return JoinCells(cells, KindPlayer);
 }

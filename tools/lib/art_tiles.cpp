@@ -246,5 +246,5 @@ Canvas DrawTileSheet()
     std::vector<Canvas> cells;
     for (const Canvas &half : halves)
         cells.push_back(Magnify(half, 2));
-    return JoinCells(cells, 10, 48, 48);
+    return JoinCells(cells, SheetTiles);
 }
