@@ -17,16 +17,16 @@ static void CaptureField()
     // The player stays out of the capture; he is drawn full size over the squeezed field.
     DrawTiles();
     DrawObjects();
-    CaptureScreen(0, 0, 480, 480, playFieldImage);
+    CaptureScreen(0, 0, FieldSize, FieldSize, playFieldImage);
 }
 
 static void DrawSqueezed(double s, int step)
 {
-    DrawBox(0, 0, 480, 480, ColourFromRgb(0, 0, 0), 1);
+    DrawBox(0, 0, FieldSize, FieldSize, ColourFromRgb(0, 0, 0), 1);
     // A negative m (the first opening pass) gives a rectangle whose top lies below its
     // bottom: the picture is drawn upside down into that thin strip, as intended.
     int m = (int)s;
-    DrawImageStretched(0, 240 - m, 480, 240 + m, playFieldImage, 0);
+    DrawImageStretched(0, FieldCentre - m, FieldSize, FieldCentre + m, playFieldImage, 0);
     DrawPlayer(step);
     DrawStatusPanel();
     PresentFrame();
@@ -36,7 +36,7 @@ static void TickBand(double s, bool *ticked)
 {
     // s = 240 exactly (band 5) or s <= -48 (below 10 frames a second) lies outside the
     // five bands: no tick for it.
-    double band = std::trunc(s / 48);
+    double band = std::trunc(s / TilePixels);
     if (band < 0 || band >= BandCount)
         return;
     int b = (int)band;
@@ -66,14 +66,14 @@ void FlipGravity(int step)
     for (int j = 1; j < objectCount && j < SlotCount; j++) {
         int kind = objectTable[j].kind;
         if (kind < 10)
-            objectTable[j].y += gravitySign * kindTable[kind].hitOffY * 0.041666666666666664;
+            objectTable[j].y += gravitySign * kindTable[kind].hitOffY * 0.041666666666666664;   // 2/48: twice the offset, in tiles
     }
     gravitySign = -gravitySign;
 
     CaptureField();
     for (bool &t : ticked)
         t = false;
-    while (s <= 240) {
+    while (s <= FieldCentre) {
         DrawSqueezed(s, step);
         TickBand(s, ticked);
         s += SqueezeSpeed * frameSeconds;

@@ -16,7 +16,7 @@ constexpr double RadiansPerDegree = 0.017453292519944444;
 
 // Over the same window and in the same order as DrawTiles. Up to 90 degrees a gate shows
 // its old face, from there its new face turned back by a half-turn: one clockwise half-turn.
-static void DrawTurningGates(double angle)
+void DrawTurningGates(double angle)
 {
     const TileWindow w = PlayerTileWindow();
     bool oldFace = angle < 90;

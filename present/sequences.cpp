@@ -19,7 +19,7 @@ static uint32_t White() { return ColourFromRgb(255, 255, 255); }
 
 void Fade(int direction)
 {
-    CaptureScreen(0, 0, 480, 480, playFieldImage);
+    CaptureScreen(0, 0, FieldSize, FieldSize, playFieldImage);
     // Fading in starts at 1, not 0; fading out stops at the last step within 0..255, so
     // its final picture can be a little brighter than black.
     double b = 128 - 127 * direction;
@@ -86,10 +86,12 @@ void StageIntro()
     } while (o < 90.0);
 }
 
+static constexpr int MissPictureSize = 96;   // centred on the player
+
 static void DrawMissImage()
 {
     SetBlendMode(BlendAlpha, 128);
-    DrawImage(192, 192, missImage, 1);
+    DrawImage(FieldCentre - MissPictureSize / 2, FieldCentre - MissPictureSize / 2, missImage, 1);
     SetBlendMode(BlendNone, 0);
 }
 

@@ -1,9 +1,11 @@
 #!/bin/sh
-# make-shots.sh -- the README's screenshots, taken by the replay runner on a showcase stage
+# make-shots.sh -- the README's pictures: screenshots taken by the replay runner on a
+# showcase stage, and the status panel drawn by the game's own routine
 #   tools/make-shots.sh [BUILD_DIR]     (default build); writes docs/*.png
 set -eu
 cd "$(dirname "$0")/.."
 replay="${1:-build}/vortane-replay"
+contactsheet="${1:-build}/vortane-contactsheet"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 for f in data/*; do ln -s "$PWD/$f" "$data/"; done
@@ -26,3 +28,6 @@ printf '108 -\n200 Left\n200 -\n' | "$replay" --data "$data" --stage 1 --state /
 # The last stage cleared: the stage-clear picture, then the ending's pan.
 printf '108 -\n20 Right\n2000 -\n' | "$replay" --data "$data" --stage 50 \
   --shot 126:docs/stage-clear.png --shot 900:docs/ending.png -
+
+# The status panel with 3 of 5 keys, 7 flips, the meter at 99.9 and ultimate at 50.
+"$contactsheet" data "$data/sheet.png" --panel docs/status-panel.png

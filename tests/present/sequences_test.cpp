@@ -4,6 +4,7 @@
 #include "drawfixture.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "present/playfield.h"
 #include "replay.h"
 
 #include <string>
@@ -168,6 +169,48 @@ TEST_F(Sequence, IntroLengthIsFadeRevealAndSlide)
         EXPECT_EQ(NowMilliseconds(), c.frames * 10 + 8 * 100 + 500) << "the reveal waits 100 ms a pass, then 500";
     }
     EXPECT_EQ(objectTable[0].x, 12.0) << "nothing of the world moves during the intro";
+}
+
+// The lines part: each pass draws the whole game picture, then both lines' eight letters
+// on a 30-pixel pitch from x 180, line 1 raised and line 2 lowered by c = trunc(o) at alpha
+// 180 - 2c. At 0.3 s a frame the slide has two passes, c 0 and c 60: the first is taken as
+// a shot, the second is what the intro leaves on the screen.
+TEST_F(Sequence, IntroLinesPartUpAndDownFadingAsTheyGo)
+{
+    frameSeconds = 0.3;   // fade 3 frames, reveal 8, slide 2
+    const std::string shot = TempPath("slide.png");
+    ResetHeadless();
+    AddHeadlessShot(11, shot);
+    StageIntro();
+    ASSERT_EQ(HeadlessFrames(), 13);
+    const std::vector<uint32_t> last(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+    const DecodedPicture first = ReadShot(shot);
+    ASSERT_EQ(first.width, ScreenWidth);
+
+    struct Pass {
+        int c, alpha;
+        const uint32_t *pixels;
+    };
+    const Pass passes[] = {{0, 180, first.pixels.data()}, {60, 60, last.data()}};
+    const char *line1 = "STAGE 3 ";
+    const char *line2 = " START! ";
+    for (const Pass &pass : passes) {
+        DrawGamePicture(0);
+        SetBlendMode(BlendAlpha, pass.alpha);
+        for (int i = 0; i < 8; i++) {
+            const char one[2][2] = {{line1[i], 0}, {line2[i], 0}};
+            DrawText(180 + 30 * i, 170 - pass.c, one[0], ColourFromRgb(255, 180, 0), fontBanner);
+            DrawText(180 + 30 * i, 260 + pass.c, one[1], ColourFromRgb(255, 180, 0), fontBanner);
+        }
+        SetBlendMode(BlendNone, 0);
+        int differing = 0, lettered = 0;
+        for (int i = 0; i < ScreenWidth * ScreenHeight; i++) {
+            differing += (pass.pixels[i] & 0xFFFFFF) != (ScreenPixels()[i] & 0xFFFFFF);
+            lettered += i % ScreenWidth < 480 && (ScreenPixels()[i] & 0xFFFFFF) != Field && (ScreenPixels()[i] & 0xFFFFFF) != PlayerColour;
+        }
+        EXPECT_GT(lettered, 500) << "the letters show at c " << pass.c;
+        EXPECT_EQ(differing, 0) << "pixels that differ from both lines moved by " << pass.c << " at alpha " << pass.alpha;
+    }
 }
 
 TEST_F(Sequence, MissPictureLayersByCauseThenTheStageRestartsKeepingFacing)

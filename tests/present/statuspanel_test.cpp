@@ -105,22 +105,45 @@ TEST_F(StatusPanel, ThreeOfFiveKeysSevenChargesAndBothBars)
 
     EXPECT_EQ(Pixel(490, 100), Background) << "the background picture from (480, 0)";
     EXPECT_EQ(Pixel(479, 100), Marker) << "the panel leaves the play field alone";
-    int whiteInStageLine = 0;
-    for (int y = 120; y < 152; y++)
-        for (int x = 495; x < 640; x++)
-            whiteInStageLine += Pixel(x, y) == White;
-    EXPECT_GT(whiteInStageLine, 50) << "the stage line is written in white at (495, 120)";
+}
 
-    const std::string shot = std::string(VORTANE_BINARY_DIR) + "/shot-status-panel.png";
-    EXPECT_EQ(SavePng(shot.c_str(), ScreenWidth, ScreenHeight, ScreenPixels()), 0);
-
-    // The same counters over the game's own pictures, for a person to look at.
-    statusImage = LoadImage(VORTANE_SOURCE_DIR "/data/status.bmp");
-    LoadImageSheet(VORTANE_SOURCE_DIR "/data/statusitem.bmp", 3, 3, 1, 30, 30, statusItemImages);
-    FillScreen(0);
+// Each text of the panel, drawn alone at its place over the background, must match the
+// panel's picture over the rectangle its ink covers: the right words, at the right point,
+// in the right font and colour, whatever fonts the system has.
+TEST_F(StatusPanel, EveryTextIsWrittenAtItsPlaceInItsFontAndColour)
+{
+    struct Text {
+        int x, y;
+        const char *text;
+        bool menuFont;      // fontMenu, else fontSmall
+    };
+    const Text texts[] = {
+        {495, 120, "STAGE 07", true}, {495, 160, "KEY", false},       {495, 225, "GRAVITY", false},
+        {495, 320, "PWR METER", false}, {495, 375, "ULTIMATE", false},
+    };
+    FillScreen(Marker);
     DrawStatusPanel();
-    const std::string art = std::string(VORTANE_BINARY_DIR) + "/shot-status-panel-art.png";
-    EXPECT_EQ(SavePng(art.c_str(), ScreenWidth, ScreenHeight, ScreenPixels()), 0);
+    const std::vector<uint32_t> panel(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+    for (const Text &t : texts) {
+        FillScreen(Background);
+        DrawText(t.x, t.y, t.text, White, t.menuFont ? fontMenu : fontSmall);
+        int left = ScreenWidth, top = ScreenHeight, right = -1, bottom = -1;
+        for (int y = 0; y < ScreenHeight; y++)
+            for (int x = 0; x < ScreenWidth; x++)
+                if (Pixel(x, y) != Background) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, left) << "'" << t.text << "' draws something in its font";
+        int differing = 0;
+        for (int y = top; y <= bottom; y++)
+            for (int x = left; x <= right; x++)
+                differing += panel[(size_t)(y * ScreenWidth + x)] != Pixel(x, y);
+        EXPECT_EQ(differing, 0) << "'" << t.text << "' at (" << t.x << ", " << t.y << "): pixels of its rectangle ("
+                                << left << ", " << top << ") to (" << right << ", " << bottom << ") that differ";
+    }
 }
 
 TEST_F(StatusPanel, KeyRowFollowsCollectedAndRequiredCounts)
