@@ -4,6 +4,7 @@
 #include "drawfixture.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "present/controls.h"
 #include "present/playfield.h"
 #include "replay.h"
 
@@ -203,6 +204,7 @@ TEST_F(Sequence, IntroLinesPartUpAndDownFadingAsTheyGo)
             DrawText(180 + 30 * i, 260 + pass.c, one[1], ColourFromRgb(255, 180, 0), fontBanner);
         }
         SetBlendMode(BlendNone, 0);
+        DrawStageHint(StageHint(stageNumber));   // stage 3 brings in the retry key
         int differing = 0, lettered = 0;
         for (int i = 0; i < ScreenWidth * ScreenHeight; i++) {
             differing += (pass.pixels[i] & 0xFFFFFF) != (ScreenPixels()[i] & 0xFFFFFF);
