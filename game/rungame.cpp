@@ -4,7 +4,10 @@
 #include "game/gravityflip.h"
 #include "game/titlemenu.h"
 #include "platform/platform.h"
+#include "present/controls.h"
+#include "present/lookmap.h"
 #include "present/playfield.h"
+#include "present/statuspanel.h"
 #include "present/sequences.h"
 #include "world/assets.h"
 #include "world/stage.h"
@@ -18,6 +21,7 @@ static const double walkSpeed = 3.0;         // tiles/s
 static const double meterRefill = 60.0;      // meter units/s while standing with charges left
 static const double ultimateDrain = 24.0;    // units/s: a full 100 lasts about 4.17 s
 static const int lastStage = 50;
+static const int LookPadButton = InputButton1 << 4;   // pad button 5, the left shoulder
 
 static void StopUltimateMusic()
 {
@@ -56,6 +60,7 @@ static int ClearStage()
     }
     LoadStage(stageNumber, &player.x, &player.y);
     WriteSaveFile();
+    RememberFurthestStage();
     StageIntro();
     return 0;
 }
@@ -69,6 +74,9 @@ int StepPlay(int *step)
     // Space is InputButton10 only on the combined word; here it does not quit.
     if (KeyDown(ScanEscape) || (ReadInputWord(InputPad1) & InputButton10))
         return PassLeave;
+    // While the look key is held play stands still; nothing of this pass happens.
+    if (KeyDown(ScanTab) || (ReadInputWord(InputPad1) & LookPadButton))
+        return PassLook;
 
     int walk = 0;
     int flipRequest = 0;
@@ -144,6 +152,10 @@ static void PlayStage()
         if (pass == PassDraw) {
             DrawGamePicture(step);
             PresentFrame();
+        } else if (pass == PassLook) {
+            DrawLookMap();
+            DrawStatusPanel();
+            PresentFrame();
         }
         if (PumpMessages() == -1)
             return;
@@ -163,6 +175,7 @@ int RunGame()
     frameSeconds = MeasureFrameTime() * 0.001;
     InitKindTable();
     LoadStartupAssets();
+    LoadHintFont();
 
     StageObject &player = objectTable[0];
     for (;;) {

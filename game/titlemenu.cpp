@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "present/controls.h"
 #include "world/assets.h"
 #include "world/world.h"
 
@@ -13,6 +14,31 @@ enum { ItemStart, ItemContinue, ItemRecalculate, ItemExit, ItemCount };
 
 constexpr int SaveFileSize = 12;       // int32 stage, then double frameSeconds, both little-endian
 constexpr int LastStage = 50;
+constexpr double PickRepeatDelay = 0.4;   // s a held Left or Right waits before it repeats
+constexpr double PickRepeatPeriod = 0.08; // s between repeats
+// The furthest stage the player has reached, kept in the settings file beside the save.
+static const char *const FurthestSetting = "furthest";
+
+static int ClampStage(int stage) { return stage < 1 ? 1 : stage > LastStage ? LastStage : stage; }
+
+// The furthest of what the settings file remembers and what the save says now, so a save
+// made before the setting existed (or a START that overwrote it) still counts.
+static int FurthestStage(int saved)
+{
+    int furthest = ClampStage(GetSetting(FurthestSetting, 1));
+    if (saved > furthest) {
+        furthest = saved;
+        SetSetting(FurthestSetting, furthest);   // written with the next stage clear
+    }
+    return furthest;
+}
+
+void RememberFurthestStage()
+{
+    if (stageNumber >= 1 && stageNumber <= LastStage && stageNumber > GetSetting(FurthestSetting, 1))
+        SetSetting(FurthestSetting, stageNumber);
+    SaveSettings();
+}
 
 // Seconds per frame a saved value may hold: at least the 1 ms a calibration can give,
 // and below 0.1, where a fall step reaches half a tile and landings go wrong.
@@ -67,6 +93,8 @@ void WriteSaveFile()
     WriteFileWhole(SaveFilePath(), bytes, SaveFileSize);
 }
 
+static int ConfirmKeyDown() { return KeyDown(ScanEnter) || KeyDown(ScanKeypadEnter) || KeyDown(ScanSpace); }
+
 [[noreturn]] static void LeaveGame()
 {
     FreeAllSounds();
@@ -84,6 +112,21 @@ static void Recalibrate()
     if (ms >= 100)
         ms = NominalFrameMilliseconds;
     frameSeconds = ms * 0.001;
+}
+
+// The stage CONTINUE starts, right of the word, with arrows while Left and Right can move
+// it. The title picture is put back under it first, as the number changes.
+static void DrawPickedStage(int selection, int picked, int furthest)
+{
+    const int left = 350;
+    const int top = 300;
+    const int width = 150;
+    const int height = 40;
+    DrawImagePart(left, top, left, top, width, height, titleBackImage, 0);
+    DrawImagePart(left, top, left, top - 20, width, height, titleImage, 1);
+    const bool choosing = selection == ItemContinue && furthest > 1;
+    DrawFormattedText(left, top, choosing ? ColourFromRgb(255, 255, 64) : ColourFromRgb(255, 255, 255), fontMenu,
+                      choosing ? "< %02d >" : "  %02d", picked);
 }
 
 static void DrawMenu(int selection)
@@ -114,12 +157,16 @@ void TitleMenu(int mode)
     }
 
     ReadSaveFile(mode);
+    const int furthest = FurthestStage(stageNumber);
+    int picked = stageNumber;
 
     // The menu never clears the picture again: every pass draws over this one and over
     // the texts of the pass before.
     ClearScreen();
     DrawImage(0, 0, titleBackImage, 0);
     DrawImage(0, 20, titleImage, 1);
+    int stripForPad = PadConnected();
+    DrawControlsStrip();
     PresentFrameKeepingPicture();
 
     // A player who left the stage with Escape or pad button 10 must let go first, or the
@@ -132,10 +179,19 @@ void TitleMenu(int mode)
         LeaveGame();
     int selection = mode;
     int previous = 0;
+    // Enter, keypad Enter and Space choose too, but only pressed on this screen: one
+    // still held from before does not.
+    int confirmHeld = ConfirmKeyDown();
+    int previousPick = 0;
+    double pickHeld = 0.0;   // s the pick direction has been held
     for (;;) {
         if (KeyDown(ScanEscape) || (ReadInputWord(InputPad1) & InputButton10) ||
             (ReadInputWord(InputPad1AndKeys) & InputButton1))
             break;
+        const int confirm = ConfirmKeyDown();
+        if (confirm && !confirmHeld)
+            break;
+        confirmHeld = confirm;
         int word = ReadInputWord(InputPad1AndKeys);
         int d = (word & InputUp) ? -1 : (word & InputDown) ? 1 : 0;
         // A held direction moves once; it moves again after a release, or at once when
@@ -148,7 +204,42 @@ void TitleMenu(int mode)
             selection = ItemStart;
         else if (selection < 0)
             selection = ItemExit;
+
+        // On the CONTINUE line Left and Right pick any stage up to the furthest reached;
+        // held, they repeat after a moment.
+        int pick = 0;
+        if (word & InputLeft)
+            pick = -1;
+        if (word & InputRight)
+            pick = 1;
+        if (selection == ItemContinue && pick != 0) {
+            bool move = pick != previousPick;
+            if (move) {
+                pickHeld = 0.0;
+            } else {
+                const double before = pickHeld;
+                pickHeld += frameSeconds;
+                // The first repeat at the delay, then one every period.
+                move = pickHeld >= PickRepeatDelay &&
+                       (before < PickRepeatDelay || (int)((pickHeld - PickRepeatDelay) / PickRepeatPeriod) !=
+                                                        (int)((before - PickRepeatDelay) / PickRepeatPeriod));
+            }
+            int next = ClampStage(picked + pick);
+            if (next > furthest)
+                next = furthest;
+            if (move && next != picked) {
+                PlaySound(soundHandles[snd09], PlayOnce);
+                picked = next;
+            }
+        }
+        previousPick = selection == ItemContinue ? pick : 0;
+
+        if (PadConnected() != stripForPad) {
+            stripForPad = PadConnected();
+            DrawControlsStrip();
+        }
         DrawMenu(selection);
+        DrawPickedStage(selection, picked, furthest);
         PresentFrame();
         previous = d;
         if (PumpMessages() == -1)
@@ -163,6 +254,8 @@ void TitleMenu(int mode)
     PlaySound(soundHandles[snd10], PlayOnce);
     if (selection == ItemStart) {
         stageNumber = 1;
+    } else if (selection == ItemContinue) {
+        stageNumber = picked;
     } else if (selection == ItemRecalculate) {
         Recalibrate();
         TitleMenu(2);

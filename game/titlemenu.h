@@ -12,3 +12,6 @@ int MeasureFrameTime();
 void TitleMenu(int mode);
 // Writes stageNumber and frameSeconds to the save file (12 bytes, little-endian).
 void WriteSaveFile();
+// Keeps the stage just reached (stageNumber, after a clear) as the furthest in the
+// settings file when it is further, and writes that file; called beside the save write.
+void RememberFurthestStage();

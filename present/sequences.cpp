@@ -6,6 +6,7 @@
 #include "present/sequences.h"
 
 #include "platform/platform.h"
+#include "present/controls.h"
 #include "present/playfield.h"
 #include "present/statuspanel.h"
 #include "world/assets.h"
@@ -49,6 +50,8 @@ void StageIntro()
     snprintf(line1, sizeof line1, "STAGE %d ", stageNumber);
     snprintf(line2, sizeof line2, " START! ");
     const uint32_t orange = ColourFromRgb(255, 180, 0);
+    // The stages that bring in a control say how to use it, under the lettering.
+    const char *hint = StageHint(stageNumber);
 
     // Nothing is drawn first: what fades in is whatever the play field last held (blank
     // after the title, the faded last picture after a clear); the new stage shows from
@@ -62,6 +65,7 @@ void StageIntro()
         DrawBannerLetters(line1, 7 - n, 7, 170, orange);
         DrawBannerLetters(line2, 0, n - 1, 260, orange);
         SetBlendMode(BlendNone, 0);
+        DrawStageHint(hint);
         PresentFrame();
         WaitMilliseconds(100);
     }
@@ -76,6 +80,7 @@ void StageIntro()
         DrawBannerLetters(line1, 0, 7, 170 - c, orange);
         DrawBannerLetters(line2, 0, 7, 260 + c, orange);
         SetBlendMode(BlendNone, 0);
+        DrawStageHint(hint);
         PresentFrame();
         o += 200.0 * frameSeconds;
     } while (o < 90.0);

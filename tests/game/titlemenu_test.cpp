@@ -119,7 +119,11 @@ TEST(TitleMenu, KeysMoveTheCursorAndChooseAsTheMenuSays)
         {"the pad's stick moves the cursor", "1 PadDown\n1 Z\n", Continue, 1},
         {"pad button 1 chooses", "1 Down\n1 Pad1\n", Continue, 1},
         {"pad button 10 chooses", "1 Down\n1 Pad10\n", Continue, 1},
-        {"Space, X and Q do nothing here", "20 Space+X+Q\n", Nothing, 0},
+        {"X and Q do nothing here", "20 X+Q\n", Nothing, 0},
+        {"Enter chooses too", "1 Down\n1 Enter\n", Continue, 1},
+        {"keypad Enter chooses too", "1 Down\n1 KpEnter\n", Continue, 1},
+        {"Space chooses too", "1 Down\n1 Space\n", Continue, 1},
+        {"Enter chooses EXIT like Z", "1 Up\n1 Enter\n", Exit, 1},
         {"pad button 9 alone does nothing", "20 Pad9\n", Nothing, 0},
         {"Escape ends the program with START selected", "1 -\n1 Esc\n", Exit, 0},
         {"Escape ends the program with CONTINUE selected", "1 Down\n1 Esc\n", Exit, 1},
@@ -158,6 +162,92 @@ TEST(TitleMenu, KeysMoveTheCursorAndChooseAsTheMenuSays)
             break;
         }
     }
+}
+
+TEST(TitleMenu, EnterHeldSinceBeforeTheTitleChoosesOnlyWhenPressedAgain)
+{
+    std::string save = WriteSave(SaveBytes(7, 0.016));
+    ReplayRun held = RunReplay("--data '" + Folder() + "' --save '" + save + "'", "60 Enter\n");
+    ASSERT_EQ(held.status, 0) << held.errors;
+    EXPECT_TRUE(Events(held.state, "stage").empty()) << "Enter held from start-up on chooses nothing";
+    ReplayRun again = RunReplay("--data '" + Folder() + "' --save '" + save + "' --until stage",
+                                "60 Enter\n1 -\n1 Enter\n");
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(Events(again.state, "stage"), std::vector<int>{1}) << "released and pressed, it chooses START";
+}
+
+// The settings file lives beside the save.
+std::string SettingsBeside(const std::string &save)
+{
+    return save.substr(0, save.rfind('/') + 1) + "settings.txt";
+}
+
+TEST(TitleMenu, LeftAndRightOnContinuePickAnyStageUpToTheFurthestReached)
+{
+    struct Case {
+        const char *name;
+        int saved;          // the save's stage
+        int furthest;       // the settings file's, 0 for none
+        std::string keys;   // from the first menu pass, START selected
+        int stage;          // the stage the choice plays
+        int moves;          // snd09 ticks, cursor and picks
+    } cases[] = {
+        {"CONTINUE alone plays the saved stage", 3, 6, "1 Down\n1 Z\n", 3, 1},
+        {"Right picks the next stage", 3, 6, "1 Down\n1 Right\n1 Z\n", 4, 2},
+        {"Left picks the one before", 3, 6, "1 Down\n1 Left\n1 Enter\n", 2, 2},
+        {"no further than the furthest reached", 3, 6,
+         "1 Down\n1 Right\n1 -\n1 Right\n1 -\n1 Right\n1 -\n1 Right\n1 -\n1 Right\n1 Z\n", 6, 4},
+        {"no lower than stage 1", 3, 6, "1 Down\n1 Left\n1 -\n1 Left\n1 -\n1 Left\n1 -\n1 Left\n1 Z\n", 1, 3},
+        {"a held Right repeats after a moment", 3, 9, "1 Down\n40 Right\n1 Z\n", 7, 5},
+        {"Left and Right do nothing on START", 3, 6, "1 Right\n1 -\n1 Left\n1 Z\n", 1, 0},
+        {"a pick is kept while the cursor moves on and back", 3, 6, "1 Down\n1 Right\n1 Down\n1 Up\n1 Z\n", 4, 4},
+        {"without a settings file the save is the furthest", 5, 0, "1 Down\n1 Right\n1 -\n1 Left\n1 Z\n", 4, 2},
+        {"a save beyond the setting counts as reached", 8, 2, "1 Down\n1 Right\n1 -\n1 Left\n1 Z\n", 7, 2},
+        {"the pad's stick picks too", 3, 6, "1 PadDown\n1 PadRight\n1 Pad1\n", 4, 2},
+    };
+    std::map<int, std::string> stages;
+    for (int n = 1; n <= 9; n++)
+        stages[n] = Room("0 0");
+    const std::string folder = MakeStageFolder(stages);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string save = WriteSave(SaveBytes(c.saved, 0.016));
+        if (c.furthest)
+            std::ofstream(SettingsBeside(save)) << "furthest " << c.furthest << "\n";
+        ReplayRun run = RunReplay("--data '" + folder + "' --save '" + save + "' --until stage", ToMenu + c.keys);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(Events(run.state, "stage"), std::vector<int>{c.stage});
+        EXPECT_EQ(Plays(run.state, snd09), c.moves) << "one snd09 per cursor move and per stage picked";
+        EXPECT_EQ(ReadBytes(save), SaveBytes(c.saved, 0.016)) << "choosing writes no save";
+    }
+}
+
+// START after reaching stage 7 and clearing stage 1 makes the save say 2, as it always
+// did; the settings file keeps 7, and CONTINUE can still pick it.
+TEST(TitleMenu, AStageClearKeepsTheFurthestStageBesideTheSave)
+{
+    std::string stage1 = Room("1 0", {{18, "1A00C000Z00000000001"}});
+    std::map<int, std::string> stages = {{1, stage1}};
+    for (int n = 2; n <= 8; n++)
+        stages[n] = Room("0 0");
+    const std::string folder = MakeStageFolder(stages);
+    std::string save = WriteSave(SaveBytes(7, 0.016));
+    ReplayRun cleared = RunReplay("--data '" + folder + "' --save '" + save + "'", ToMenu + "1 Z\n400 Right\n");
+    ASSERT_EQ(cleared.status, 0) << cleared.errors;
+    EXPECT_EQ(Events(cleared.state, "clear"), std::vector<int>{1});
+    EXPECT_EQ(ReadBytes(save), SaveBytes(2, 0.016)) << "the save is the designed 12 bytes: stage 2";
+    EXPECT_EQ(ReadBytes(SettingsBeside(save)), "furthest 7\n") << "the furthest stage reached stays 7";
+
+    ReplayRun resumed = RunReplay("--data '" + folder + "' --save '" + save + "' --until stage",
+                                  ToMenu + "1 Down\n60 Right\n1 Z\n");
+    ASSERT_EQ(resumed.status, 0) << resumed.errors;
+    EXPECT_EQ(Events(resumed.state, "stage"), std::vector<int>{7}) << "CONTINUE picks up to 7 again, and no further";
+
+    // Clearing past the furthest raises it.
+    std::string fresh = TempPath("save.dat");
+    ReplayRun first = RunReplay("--data '" + folder + "' --save '" + fresh + "'", ToMenu + "1 Z\n400 Right\n");
+    ASSERT_EQ(first.status, 0) << first.errors;
+    EXPECT_EQ(ReadBytes(SettingsBeside(fresh)), "furthest 2\n");
 }
 
 TEST(TitleMenu, ABrokenSaveFileCountsAsNoSaveFile)
