@@ -93,7 +93,11 @@ void WriteSaveFile()
     WriteFileWhole(SaveFilePath(), bytes, SaveFileSize);
 }
 
-static int ConfirmKeyDown() { return KeyDown(ScanEnter) || KeyDown(ScanKeypadEnter) || KeyDown(ScanSpace); }
+// Alt+Enter toggles full screen, so Enter with Alt held is not a choice.
+static int ConfirmKeyDown()
+{
+    return (KeyDown(ScanEnter) && !KeyDown(ScanLeftAlt)) || KeyDown(ScanKeypadEnter) || KeyDown(ScanSpace);
+}
 
 [[noreturn]] static void LeaveGame()
 {

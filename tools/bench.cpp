@@ -152,6 +152,36 @@ void FillObjects()
     objectCount = slot;
 }
 
+void CopyFrame()
+{
+    std::memcpy(copyTarget, ScreenPixels(), sizeof copyTarget);
+    __asm__ volatile("" : : "r"(copyTarget) : "memory");   // the copy is kept
+}
+
+// Whole frames and frame copies in turn, round by round, so that the machine's load
+// weighs on both alike: the median of the rounds' ratios.
+double PairedRatio(const World &start, int frames)
+{
+    std::vector<double> ratios;
+    int step = 0;
+    for (int done = 0; done < frames; done += RoundFrames) {
+        Restore(start);
+        double t0 = CpuMicroseconds();
+        for (int n = 0; n < RoundFrames; n++)
+            if (StepPlay(&step) == PassDraw) {
+                DrawGamePicture(step);
+                PresentFrame();
+            }
+        const double whole = CpuMicroseconds() - t0;
+        t0 = CpuMicroseconds();
+        for (int n = 0; n < RoundFrames; n++)
+            CopyFrame();
+        ratios.push_back(whole / (CpuMicroseconds() - t0));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
 void Report(const char *scene, const World &start, int frames)
 {
     int step = 0;
@@ -172,10 +202,8 @@ void Report(const char *scene, const World &start, int frames)
         keysCollected ^= 1;   // a key taken or given back every frame
         DrawStatusPanel();
     });
-    const Figure copy = Time(start, frames, [] {
-        std::memcpy(copyTarget, ScreenPixels(), sizeof copyTarget);
-        __asm__ volatile("" : : "r"(copyTarget) : "memory");   // the copy is kept
-    });
+    const Figure copy = Time(start, frames, [] { CopyFrame(); });
+    const double paired = PairedRatio(start, frames);
     int live = 0;
     for (int i = 1; i < start.count; i++)
         live += start.objects[i].state != StateEmpty;
@@ -187,8 +215,8 @@ void Report(const char *scene, const World &start, int frames)
     printf("  %-34s %8.2f us  (best %.2f)\n", "status panel, reused", panel.median, panel.best);
     printf("  %-34s %8.2f us  (best %.2f)\n", "status panel, composed afresh", composed.median, composed.best);
     printf("  %-34s %8.2f us  (best %.2f)\n", "floor: copy of one 640x480 frame", copy.median, copy.best);
-    printf("  whole frame / floor: %.2f (medians), %.2f (bests)\n", whole.median / copy.median,
-           whole.best / copy.best);
+    printf("  whole frame / floor: %.2f (medians), %.2f (bests), %.2f (median of paired rounds)\n",
+           whole.median / copy.median, whole.best / copy.best, paired);
 }
 
 // Launch of vortane-replay to the end of its first title picture (its 32nd present, after
