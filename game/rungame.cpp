@@ -25,6 +25,7 @@ static void StopUltimateMusic()
         StopSound(soundHandles[snd02]);
 }
 
+// Leaves the world as it was when the stage file has been found damaged (stageDamaged).
 static void Retry()
 {
     StageObject &player = objectTable[0];
@@ -33,12 +34,14 @@ static void Retry()
     RecordEvent("retry", stageNumber);
     Fade(-1);
     player.dir = 0;
-    LoadStage(stageNumber, &player.x, &player.y);
+    if (LoadStage(stageNumber, &player.x, &player.y) != 0)
+        return;
     DrawGamePicture(0);
     Fade(1);
 }
 
-// Returns 1 when the pass leaves the stage (the all-clear was shown).
+// Returns 1 when the pass leaves the stage (the all-clear was shown, or the next stage's
+// file is damaged: then nothing is saved).
 static int ClearStage()
 {
     StageObject &player = objectTable[0];
@@ -54,7 +57,8 @@ static int ClearStage()
         ShowAllClear();
         return 1;   // no save: the file keeps saying 50
     }
-    LoadStage(stageNumber, &player.x, &player.y);
+    if (LoadStage(stageNumber, &player.x, &player.y) != 0)
+        return 1;
     WriteSaveFile();
     StageIntro();
     return 0;
@@ -88,6 +92,8 @@ static void PlayStage()
         // The X key is InputButton2 only on the combined word; only Q and pad button 2 retry.
         if (KeyDown(ScanQ) || (ReadInputWord(InputPad1) & InputButton2))
             Retry();   // the input read above still applies to the reloaded stage
+        if (stageDamaged)
+            return;
 
         player.y += gravitySign * frameSeconds * fallSpeed;
         int ground = TestFeet(player);
@@ -95,6 +101,8 @@ static void PlayStage()
             flipRequest = 0;   // dropped, not kept until landing
         } else if (ground == -1 && ultimateTime == 0) {
             PlayMiss(0);
+            if (stageDamaged)
+                return;
             if (PumpMessages() == -1)
                 return;
             continue;   // the miss drew its own pictures: this pass draws nothing
@@ -125,6 +133,8 @@ static void PlayStage()
             FlipGravity(step);
 
         ResolveContacts();
+        if (stageDamaged)
+            return;   // an enemy's miss reloaded a stage file that has since been damaged
 
         // Equality, not at least: a player who took more keys than needed cannot leave
         // until he retries.
@@ -141,6 +151,16 @@ static void PlayStage()
     }
 }
 
+// Says on screen that the stage cannot be played, for the player who sees no standard error.
+static void ShowDamagedStage()
+{
+    ClearScreen();
+    DrawFormattedText(40, 200, ColourFromRgb(255, 255, 255), fontMenu, "STAGE %02d IS DAMAGED", stageNumber);
+    DrawText(40, 250, "THE STAGE FILE CANNOT BE READ", ColourFromRgb(255, 255, 255), fontSmall);
+    PresentFrame();
+    WaitMilliseconds(3000);
+}
+
 int RunGame()
 {
     SetWindowTitle("Vortane");
@@ -150,6 +170,7 @@ int RunGame()
     SetPlatformLog(0);
     if (StartPlatform() == -1)
         return -1;
+    RemoveInterruptedWrite(SaveFilePath());   // a save cut short by a crash: the old one stands
     SelectBackBuffer();
     frameSeconds = MeasureFrameTime() * 0.001;
     InitKindTable();
@@ -158,9 +179,14 @@ int RunGame()
     StageObject &player = objectTable[0];
     for (;;) {
         TitleMenu(0);
-        LoadStage(stageNumber, &player.x, &player.y);
-        StageIntro();
-        PlayStage();
-        StopUltimateMusic();
+        if (LoadStage(stageNumber, &player.x, &player.y) == 0) {
+            StageIntro();
+            PlayStage();
+            StopUltimateMusic();
+        }
+        // A damaged file, found at the start or at any reload, sends the player back to the
+        // title with the save as it was.
+        if (stageDamaged)
+            ShowDamagedStage();
     }
 }

@@ -8,3 +8,6 @@ int MeasureFrameTime();
 void TitleMenu(int mode);
 // Writes stageNumber and frameSeconds to the save file (12 bytes, little-endian).
 void WriteSaveFile();
+// Reads the save file into stageNumber (1 when there is none or it is unusable) and, unless
+// mode is 2, frameSeconds.
+void ReadSaveFile(int mode);

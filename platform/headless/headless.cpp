@@ -18,6 +18,7 @@ static long maxFrames;
 static std::string untilEvent;
 static std::vector<std::pair<long, std::string>> shots;
 static void (*stopAction)(int exited, int status);
+static void (*frameAction)(long frame);
 
 static long frames;                      // presents so far (idle frames too)
 static long clockMilliseconds;
@@ -40,6 +41,7 @@ void SetHeadlessMaxFrames(long n) { maxFrames = n; }
 void SetHeadlessUntilEvent(const std::string &name) { untilEvent = name; }
 void AddHeadlessShot(long frame, const std::string &path) { shots.push_back({frame, path}); }
 void SetHeadlessStopAction(void (*action)(int, int)) { stopAction = action; }
+void SetHeadlessFrameAction(void (*action)(long)) { frameAction = action; }
 long HeadlessFrames() { return frames; }
 const std::vector<RecordedEvent> &HeadlessEvents() { return events; }
 const std::vector<RecordedSound> &HeadlessSounds() { return sounds; }
@@ -85,6 +87,8 @@ static void CountFrame()
 {
     frames++;
     clockMilliseconds += frameMilliseconds;
+    if (frameAction)
+        frameAction(frames);
     if ((scriptTotal >= 0 && frames >= scriptTotal) || (maxFrames > 0 && frames >= maxFrames))
         StopRun(0, 0);
 }

@@ -55,6 +55,9 @@ void AddHeadlessShot(long frame, const std::string &path);
 // Called once when the run stops (script done, frame limit, awaited event, or the game
 // ending with a status; exited is 0 then 1). The run then ends the process with status 0.
 void SetHeadlessStopAction(void (*action)(int exited, int status));
+// Called after every presented (or idle) frame, before a run may stop: tools that watch the
+// world frame by frame (the soak driver) read it here.
+void SetHeadlessFrameAction(void (*action)(long frame));
 
 long HeadlessFrames();
 const std::vector<RecordedEvent> &HeadlessEvents();
