@@ -38,6 +38,7 @@ static void StopUltimateMusic()
         StopSound(soundHandles[snd02]);
 }
 
+// Leaves the world as it was when the stage file has been found damaged (stageDamaged).
 static void Retry()
 {
     StageObject &player = objectTable[0];
@@ -46,12 +47,14 @@ static void Retry()
     RecordEvent("retry", stageNumber);
     Fade(-1);
     player.dir = 0;
-    LoadStage(stageNumber, &player.x, &player.y);
+    if (LoadStage(stageNumber, &player.x, &player.y) != 0)
+        return;
     DrawGamePicture(0);
     Fade(1);
 }
 
-// Returns 1 when the pass leaves the stage (the all-clear was shown).
+// Returns 1 when the pass leaves the stage (the all-clear was shown, or the next stage's
+// file is damaged: then nothing is saved).
 static int ClearStage()
 {
     StageObject &player = objectTable[0];
@@ -67,7 +70,8 @@ static int ClearStage()
         ShowAllClear();
         return 1;   // no save: the file keeps saying 50
     }
-    LoadStage(stageNumber, &player.x, &player.y);
+    if (LoadStage(stageNumber, &player.x, &player.y) != 0)
+        return 1;
     WriteSaveFile();
     RememberFurthestStage();
     StageIntro();
@@ -93,6 +97,8 @@ static int PlayPass(int input, int retry, int *step)
 
     if (retry)
         Retry();   // the input read before still applies to the reloaded stage
+    if (stageDamaged)
+        return PassLeave;
 
     player.y += gravitySign * frameSeconds * fallSpeed;
     int ground = TestFeet(player);
@@ -100,6 +106,8 @@ static int PlayPass(int input, int retry, int *step)
         flipRequest = 0;   // dropped, not kept until landing
     } else if (ground == -1 && ultimateTime == 0) {
         PlayMiss(0);
+        if (stageDamaged)
+            return PassLeave;
         return PassNoPicture;   // the miss drew its own pictures
     } else {
         if (gravityCharges > 0) {
@@ -128,6 +136,8 @@ static int PlayPass(int input, int retry, int *step)
         FlipGravity(*step);
 
     ResolveContacts();
+    if (stageDamaged)
+        return PassLeave;   // an enemy's miss reloaded a stage file that has since been damaged
 
     // Equality, not at least: a player who took more keys than needed cannot leave
     // until he retries.
@@ -194,6 +204,16 @@ void PlayStage()
     }
 }
 
+// Says on screen that the stage cannot be played, for the player who sees no standard error.
+static void ShowDamagedStage()
+{
+    ClearScreen();
+    DrawFormattedText(40, 200, ColourFromRgb(255, 255, 255), fontMenu, "STAGE %02d IS DAMAGED", stageNumber);
+    DrawText(40, 250, "THE STAGE FILE CANNOT BE READ", ColourFromRgb(255, 255, 255), fontSmall);
+    PresentFrame();
+    WaitMilliseconds(3000);
+}
+
 int RunGame()
 {
     SetWindowTitle("Vortane");
@@ -203,6 +223,7 @@ int RunGame()
     SetPlatformLog(0);
     if (StartPlatform() == -1)
         return -1;
+    RemoveInterruptedWrite(SaveFilePath());   // a save cut short by a crash: the old one stands
     SelectBackBuffer();
     frameSeconds = MeasureFrameTime() * 0.001;
     InitKindTable();
@@ -212,9 +233,14 @@ int RunGame()
     StageObject &player = objectTable[0];
     for (;;) {
         TitleMenu(0);
-        LoadStage(stageNumber, &player.x, &player.y);
-        StageIntro();
-        PlayStage();
-        StopUltimateMusic();
+        if (LoadStage(stageNumber, &player.x, &player.y) == 0) {
+            StageIntro();
+            PlayStage();
+            StopUltimateMusic();
+        }
+        // A damaged file, found at the start or at any reload, sends the player back to the
+        // title with the save as it was.
+        if (stageDamaged)
+            ShowDamagedStage();
     }
 }

@@ -46,7 +46,7 @@ static bool UsableFrameSeconds(double seconds) { return seconds >= 0.001 && seco
 
 // Anything unreadable -- a short file, a stage outside 1..50, an unusable frame time,
 // NaN included -- counts as no save file: a new game, and frameSeconds stays.
-static void ReadSaveFile(int mode)
+void ReadSaveFile(int mode)
 {
     stageNumber = 1;
     FILE *file = std::fopen(SaveFilePath(), "rb");

@@ -15,3 +15,6 @@ void WriteSaveFile();
 // Keeps the stage just reached (stageNumber, after a clear) as the furthest in the
 // settings file when it is further, and writes that file; called beside the save write.
 void RememberFurthestStage();
+// Reads the save file into stageNumber (1 when there is none or it is unusable) and, unless
+// mode is 2, frameSeconds.
+void ReadSaveFile(int mode);

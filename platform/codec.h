@@ -14,6 +14,22 @@ inline bool PictureSizeAllowed(long long width, long long height)
            width * height <= MaxPicturePixels;
 }
 
+// What a file may claim for the decoders to try it. The game's largest picture, the ending,
+// is 1400 x 480; the tools' contact sheet of every picture (1440 x 5294) is read through the
+// same loader. Claims beyond this are broken or hostile headers.
+constexpr long long MaxDecodedSide = 8192;
+constexpr long long MaxDecodedPixels = 16ll << 20;   // 16 Mpixel, 64 MiB decoded
+
+inline bool DecodedSizeAllowed(long long width, long long height)
+{
+    return width > 0 && height > 0 && width <= MaxDecodedSide && height <= MaxDecodedSide &&
+           width * height <= MaxDecodedPixels;
+}
+
+inline uint32_t ReadBe32(const uint8_t *p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | (uint32_t)p[3];
+}
 inline uint32_t ReadLe16(const uint8_t *p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8; }
 inline uint32_t ReadLe32(const uint8_t *p)
 {

@@ -47,7 +47,7 @@ static bool Plausible(const uint8_t *bytes, size_t size)
     }
     if (height < 0)
         height = -height;
-    if (!PictureSizeAllowed(width, height) || planes != 1)
+    if (!DecodedSizeAllowed(width, height) || planes != 1)
         return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return false;

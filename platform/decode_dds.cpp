@@ -147,7 +147,7 @@ int DecodeDds(const uint8_t *bytes, size_t size, DecodedPicture &out)
     if (ReadLe32(bytes + 4) != 124 || ReadLe32(bytes + 76) != 32)
         return -1;
     uint32_t height = ReadLe32(bytes + 12), width = ReadLe32(bytes + 16);
-    if (!PictureSizeAllowed(width, height))
+    if (!DecodedSizeAllowed(width, height))
         return -1;
     const uint8_t *format = bytes + 76;
     uint32_t flags = ReadLe32(format + 4);

@@ -41,14 +41,32 @@ static void Warn(j_common_ptr info, int level)
 
 static void Quiet(j_common_ptr) {}
 
+// Room libjpeg may take for itself (a progressive picture keeps all its coefficients, two
+// bytes a sample): enough for the largest picture a file may claim.
+static const long MaxJpegMemory = 160l << 20;
+
+// Whether the file can hold what its header promises. Huffman coding spends at least one bit
+// on every block of 32 x 32 pixels or less (an MCU is at most 4 x 4 blocks), so a header
+// claiming more blocks than the file has bits is refused before anything is allocated.
+static bool DataPlausible(const jpeg_decompress_struct &info, size_t size)
+{
+    if (!DecodedSizeAllowed(info.image_width, info.image_height))
+        return false;
+    if (info.arith_code)
+        return true;
+    uint64_t leastBits = (uint64_t)((info.image_width + 31) / 32) * ((info.image_height + 31) / 32);
+    return (uint64_t)size * 8 >= leastBits;
+}
+
 static int ReadHeader(JpegJob *job, const uint8_t *bytes, size_t size)
 {
     if (setjmp(job->trap.jump))
         return -1;
     jpeg_create_decompress(&job->info);
+    job->info.mem->max_memory_to_use = MaxJpegMemory;
     jpeg_mem_src(&job->info, bytes, (unsigned long)size);
     jpeg_read_header(&job->info, TRUE);
-    if (!PictureSizeAllowed(job->info.image_width, job->info.image_height))
+    if (!DataPlausible(job->info, size))
         return -1;
     job->info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&job->info);

@@ -58,18 +58,22 @@ int DecodeTga(const uint8_t *bytes, size_t size, DecodedPicture &out)
     // Interleaved rows (bits 6 and 7) are obsolete; alpha bits must fit the pixel size.
     if ((descriptor & 0xC0) != 0 || (bits == 24 && alphaBits != 0) || (bits == 32 && alphaBits != 0 && alphaBits != 8))
         return -1;
-    if (!PictureSizeAllowed(width, height))
+    if (!DecodedSizeAllowed(width, height))
         return -1;
     int bytesPerPixel = bits / 8;
     size_t at = HeaderSize + (size_t)idLength;
     size_t count = (size_t)width * (size_t)height;
     if (at > size)
         return -1;
+    // The pixels the header promises must be there before room is made for them: plain
+    // pixels take their bytes each, and a run-length packet covers at most 128 pixels.
+    size_t leastBytes = imageType == 2 ? count * (size_t)bytesPerPixel
+                                       : (count + 127) / 128 * (size_t)(1 + bytesPerPixel);
+    if (leastBytes > size - at)
+        return -1;
 
     std::vector<uint32_t> stored(count);
     if (imageType == 2) {
-        if (count * (size_t)bytesPerPixel > size - at)
-            return -1;
         for (size_t i = 0; i < count; i++, at += (size_t)bytesPerPixel)
             stored[i] = PackRgb(bytes[at + 2], bytes[at + 1], bytes[at]);
     } else if (!UnpackRuns(bytes, size, at, count, bytesPerPixel, stored)) {

@@ -61,11 +61,20 @@ int ReadWholeFile(const char *path, std::vector<uint8_t> &out, size_t maxBytes)
     return failed ? -1 : 0;
 }
 
+static std::string TemporaryPath(const char *path) { return std::string(path) + ".tmp"; }
+
+void RemoveInterruptedWrite(const char *path)
+{
+    // Only one copy of the game runs at a time, so a temporary file seen at start-up belongs
+    // to no write in progress.
+    unlink(TemporaryPath(path).c_str());
+}
+
 int WriteFileWhole(const char *path, const void *bytes, int size)
 {
     // Write beside the old file, sync, then rename over it: a crash or power cut at any
     // moment leaves either the old file or the new one, never a cut or empty one.
-    std::string temp = std::string(path) + ".tmp";
+    std::string temp = TemporaryPath(path);
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return -1;

@@ -95,6 +95,8 @@ void MakeDataPath(char *out, int size, const char *format, ...) __attribute__((f
 const char *SaveFilePath();              // where the save file lives
 // Replaces path by size bytes so that a crash mid-write never leaves a cut file: 0 or -1.
 int WriteFileWhole(const char *path, const void *bytes, int size);
+// Removes what a WriteFileWhole of path cut short by a crash left beside it; never path itself.
+void RemoveInterruptedWrite(const char *path);
 
 // ---- player settings (a small text file beside the save; the save itself is never touched) ----
 // Settings are read once, on first use; a missing or damaged file gives the fallbacks.

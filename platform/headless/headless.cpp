@@ -26,6 +26,7 @@ static std::string untilEvent;
 static std::vector<std::pair<long, std::string>> shots;
 static std::vector<std::pair<long, int>> stalls;   // frame, extra milliseconds
 static void (*stopAction)(int exited, int status);
+static void (*frameAction)(long frame);
 
 static long frames;                      // presents so far (idle frames too)
 static long clockMilliseconds;
@@ -58,6 +59,7 @@ void SetHeadlessUntilEvent(const std::string &name) { untilEvent = name; }
 void AddHeadlessShot(long frame, const std::string &path) { shots.push_back({frame, path}); }
 void AddHeadlessStall(long frame, int ms) { stalls.push_back({frame, ms}); }
 void SetHeadlessStopAction(void (*action)(int, int)) { stopAction = action; }
+void SetHeadlessFrameAction(void (*action)(long)) { frameAction = action; }
 long HeadlessFrames() { return frames; }
 const std::vector<RecordedEvent> &HeadlessEvents() { return events; }
 const std::vector<RecordedSound> &HeadlessSounds() { return sounds; }
@@ -167,6 +169,8 @@ static void CountFrame()
     for (const auto &stall : stalls)
         if (stall.first == frames)
             clockMilliseconds += stall.second;
+    if (frameAction)
+        frameAction(frames);
     if (AdvanceScript() || (maxFrames > 0 && frames >= maxFrames))
         StopRun(0, 0);
 }

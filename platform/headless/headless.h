@@ -100,6 +100,9 @@ void AddHeadlessStall(long frame, int ms);
 // ending with a status; exited is 0 then 1). The run then ends the process with status 0
 // (3 after a script failure).
 void SetHeadlessStopAction(void (*action)(int exited, int status));
+// Called after every presented (or idle) frame, before a run may stop: tools that watch the
+// world frame by frame (the soak driver) read it here.
+void SetHeadlessFrameAction(void (*action)(long frame));
 
 // The runner's reader of the world for conditions: the value of a variable (slot for the
 // object ones). Without one every variable but ScriptTime reads 0.

@@ -7,6 +7,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdio>
@@ -634,6 +635,111 @@ TEST(Decode, LyingHeadersAreRefused)
     }
     DecodedPicture got;
     EXPECT_EQ(DecodePicture(nullptr, 10, got), -1) << "no bytes at all";
+}
+
+// The peak memory of this process, in KiB, since the last ResetPeakMemory.
+long PeakMemoryKiB(const char *field = "VmHWM:")
+{
+    FILE *f = fopen("/proc/self/status", "r");
+    char line[256];
+    long kib = -1;
+    while (f && fgets(line, sizeof line, f))
+        if (strncmp(line, field, strlen(field)) == 0)
+            kib = atol(line + strlen(field));
+    if (f)
+        fclose(f);
+    return kib;
+}
+
+void ResetPeakMemory()
+{
+    FILE *f = fopen("/proc/self/clear_refs", "w");
+    if (f) {
+        fputs("5", f);
+        fclose(f);
+    }
+}
+
+Bytes PngChunk(const char *kind, const Bytes &data, uint32_t claimedLength)
+{
+    Bytes b;
+    for (int i = 3; i >= 0; i--)
+        b.push_back((uint8_t)(claimedLength >> (8 * i)));
+    Bytes named(kind, kind + 4);
+    named.insert(named.end(), data.begin(), data.end());
+    b.insert(b.end(), named.begin(), named.end());
+    uint32_t crc = Crc32(named.data(), named.size());
+    for (int i = 3; i >= 0; i--)
+        b.push_back((uint8_t)(crc >> (8 * i)));
+    return b;
+}
+
+Bytes PngHeader(uint32_t width, uint32_t height)
+{
+    Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    for (uint32_t v : {width, height})
+        for (int i = 3; i >= 0; i--)
+            ihdr.push_back((uint8_t)(v >> (8 * i)));
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    Bytes chunk = PngChunk("IHDR", ihdr, 13);
+    b.insert(b.end(), chunk.begin(), chunk.end());
+    return b;
+}
+
+// Small files whose headers promise far more than they hold: each must be refused before
+// room is made for what it promises (these took 0.3 to 2 GiB and up to 10 s at start-up).
+TEST(Decode, HeadersPromisingMoreThanTheFileAreRefusedBeforeAllocating)
+{
+    // 57 bytes: a text chunk claiming nearly 2 GiB.
+    Bytes pngText = PngHeader(1, 1);
+    Bytes text = PngChunk("tEXt", {'a', 0, 'b'}, 0x7FFFFFF0);
+    pngText.insert(pngText.end(), text.begin(), text.begin() + 24);
+    // 68 bytes: 4096 x 2048 with a few bytes of picture data, no end.
+    Bytes pngBig = PngHeader(4096, 2048);
+    Bytes idat = PngChunk("IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01}, 9);
+    pngBig.insert(pngBig.end(), idat.begin(), idat.end() - 2);
+    // 18 bytes: a TGA header alone, plain and run-length.
+    Bytes tga = MakeTga(Runs, {2, 24, false, false, 0, false});
+    tga.resize(18);
+    tga = WithByte(WithByte(WithByte(WithByte(tga, 12, 0), 13, 0x10), 14, 0), 15, 0x08);    // 4096 x 2048
+    Bytes tgaRuns = WithByte(tga, 2, 10);
+    // 785 bytes of a real JPEG whose frame header claims 4096 x 2048.
+    Picture halves = Halves();
+    std::string jpegPath = TempPath("promise.jpg");
+    ASSERT_EQ(SaveJpeg(jpegPath.c_str(), halves.width, halves.height, halves.pixels.data(), 90), 0);
+    Bytes jpeg = ReadFile(jpegPath);
+    remove(jpegPath.c_str());
+    size_t frame = JpegFrameAt(jpeg);
+    jpeg = With16Be(With16Be(jpeg, frame + 5, 2048), frame + 7, 4096);
+    jpeg.resize(std::min<size_t>(jpeg.size(), 785));
+    // Over what any game picture could be: 16384 x 4096.
+    Bytes tgaHuge = WithByte(WithByte(tga, 13, 0x40), 15, 0x10);
+    Bytes jpegHuge = With16Be(With16Be(jpeg, frame + 5, 4096), frame + 7, 16384);
+
+    const Lie lies[] = {
+        {"png text chunk longer than the file", pngText}, {"png header with almost no data", pngBig},
+        {"tga header alone", tga},                        {"run-length tga header alone", tgaRuns},
+        {"jpeg cut to 785 bytes", jpeg},                  {"tga of 16384 x 4096", tgaHuge},
+        {"jpeg of 16384 x 4096", jpegHuge},
+    };
+    for (const Lie &lie : lies) {
+        ResetPeakMemory();
+        long before = PeakMemoryKiB("VmRSS:");
+        DecodedPicture got;
+        EXPECT_EQ(DecodePicture(lie.bytes.data(), lie.bytes.size(), got), -1) << lie.what;
+        long grown = PeakMemoryKiB() - before;
+        if (before > 0) {
+            EXPECT_LT(grown, 8 * 1024) << lie.what << ": the peak grew by " << grown << " KiB";
+        }
+    }
+
+    // The game's largest picture, the ending, is still read.
+    Bytes ending = ReadFile(VORTANE_SOURCE_DIR "/data/ending.dat");
+    DecodedPicture got;
+    ASSERT_EQ(DecodePicture(ending.data(), ending.size(), got), 0);
+    EXPECT_EQ(got.width, 1400);
+    EXPECT_EQ(got.height, 480);
 }
 
 // ---- the writers ----

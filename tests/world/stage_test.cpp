@@ -217,6 +217,124 @@ TEST(StageLoader, ShortFileLeavesDefinedValues)
     EXPECT_EQ(Tile(10, 10), TileEmpty) << "missing rows keep their codes";
 }
 
+// The whole world as a loader leaves it, to compare two loads.
+struct World {
+    uint8_t tiles[GridSize * GridSize];
+    StageObject objects[SlotCount];
+    int32_t count, keys, charges, exitX, exitY;
+};
+
+World Snapshot()
+{
+    World w;
+    std::copy(TileMap, TileMap + GridSize * GridSize, w.tiles);
+    std::copy(objectTable, objectTable + SlotCount, w.objects);
+    w.count = objectCount;
+    w.keys = keysRequired;
+    w.charges = gravityCharges;
+    w.exitX = exitColumn;
+    w.exitY = exitRow;
+    return w;
+}
+
+bool Same(const World &a, const World &b)
+{
+    if (a.count != b.count || a.keys != b.keys || a.charges != b.charges || a.exitX != b.exitX ||
+        a.exitY != b.exitY || !std::equal(a.tiles, a.tiles + GridSize * GridSize, b.tiles))
+        return false;
+    for (int i = 0; i < SlotCount; i++) {
+        const StageObject &p = a.objects[i], &q = b.objects[i];
+        if (p.kind != q.kind || p.x != q.x || p.y != q.y || p.state != q.state || p.dir != q.dir)
+            return false;
+    }
+    return true;
+}
+
+std::string Replace(std::string text, const std::string &from, const std::string &to)
+{
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(StageLoader, EditorsWaysOfWritingTheSameFileReadAlike)
+{
+    const std::string plain = Stage("2 1", "1AB0C0D0E0i0j0k0l0Z1");
+    Load(Stage("9 9", "99999999999999999999", "99999999999999999999"));
+    Load(plain);
+    const World want = Snapshot();
+    struct Case {
+        const char *what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a byte-order mark before the header", "\xEF\xBB\xBF" + plain},
+        {"CR LF line ends", Replace(plain, "\n", "\r\n")},
+        {"CR alone", Replace(plain, "\n", "\r")},
+        {"tabs between the numbers", Replace(plain, "2 1", "2\t\t1")},
+        {"blank lines", Replace(plain, "\n", "\n\n \n")},
+        {"long rows", "2 1\n" + Replace(plain.substr(4), "1\n", "1999999999999999999999\n")},
+    };
+    for (const Case &c : cases) {
+        Load(Stage("9 9", "99999999999999999999", "99999999999999999999"));
+        Load(c.text);
+        EXPECT_TRUE(Same(Snapshot(), want)) << c.what << " reads differently from the plain file";
+    }
+    // Stage 1 written with a mark: its one key still opens the door.
+    Load("\xEF\xBB\xBF" "1 0\n" + plain.substr(4));
+    EXPECT_EQ(keysRequired, 1) << "the mark is not read as part of the first number";
+}
+
+TEST(StageLoader, EmptyOrBinaryFileIsDamagedAndChangesNothing)
+{
+    const char junk[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02";
+    const std::string binary(junk, sizeof junk - 1);
+    struct Case {
+        const char *what;
+        std::string text;
+        int damaged;
+    };
+    const Case cases[] = {
+        {"zero bytes", "", 1},
+        {"only white space", " \r\n\t\n", 1},
+        {"binary junk", binary, 1},
+        {"a header alone", "1 1\n", 0},
+        {"rows without a header", "1A000000000000000Z01\n", 0},
+        {"a header of words, then a row", "keys charges\n1A000000000000000Z01\n", 0},
+    };
+    for (const Case &c : cases) {
+        Load(Stage("3 2", "1A000B00000000000Z01"));
+        powerMeter = 40;
+        const World before = Snapshot();
+        std::string folder = MakeStageFolder({{1, c.text}});
+        SetDataFolder(folder.c_str());
+        int result = LoadStage(1, &objectTable[0].x, &objectTable[0].y);
+        SetDataFolder("data");
+        EXPECT_EQ(result, c.damaged ? -1 : 0) << c.what;
+        EXPECT_EQ(stageDamaged, c.damaged) << c.what;
+        if (c.damaged) {
+            EXPECT_TRUE(Same(Snapshot(), before)) << c.what << ": a damaged file must change nothing";
+            EXPECT_EQ(powerMeter, 40) << c.what;
+        }
+    }
+}
+
+// A row of switches before the boss once pushed it into slot 29, its own memory: it never
+// acted and its kind was overwritten. The objects before the boss now stop short instead.
+TEST(StageLoader, ObjectsBeforeTheBossLeaveItASlotBelowItsMemory)
+{
+    std::string text = "0 0\n1A000000000000000Z01\n1DDDDDDDDDDDDDDDDDD1\n1DDDDDDDDDDM0B000001\n";
+    for (int r = 8; r < 24; r++)
+        text += open;
+    text += border;
+    Load(text);
+    for (int i = 1; i <= 27; i++)
+        EXPECT_EQ(objectTable[i].kind, KindSwitchItem) << "slot " << i;
+    EXPECT_EQ(objectTable[28].kind, KindBoss) << "the 28th switch is dropped and the boss takes slot 28";
+    EXPECT_EQ(objectTable[29].state, StateEmpty) << "slot 29 stays the boss's memory";
+    EXPECT_EQ(objectCount, 29) << "the key after the boss finds no slot";
+}
+
 TEST(StageLoader, MissingStageFileEndsTheProgramWithStatusZero)
 {
     std::string folder = MakeStageFolder({});
