@@ -3,7 +3,7 @@
 //   vortane-solve [--data DIR] --stage N|A-B [options]           search, print figures and a solution
 //       --frame-ms N   frame time the search plays at (default 16)
 //       --budget N     states expanded per search (default 40000)
-//       --seconds S    wall-clock limit per search (default 120)
+//       --seconds S    processor time limit per search (default 120)
 //       --grain G      walks stop at every multiple of G tiles (default 1)
 //       --quick        stop at the first clear (no first-move count)
 //       --out DIR      write each solution to DIR/stageNN.txt
@@ -12,11 +12,12 @@
 //   vortane-solve [--data DIR] --stage N --check FILE
 //   vortane-solve [--data DIR] --stage A-B --check-dir DIR       (DIR/stageNN.txt)
 //                  plays solutions at 16 and 7 ms and with timed steps shifted by 2 frames
-//                  at 16 ms; status 1 if any run does not clear
+//                  at 16 ms; --every-step: also every condition step but a flip held 2
+//                  frames longer and shorter; status 1 if any run does not clear
 #include "tools/lib/solve_engine.h"
 #include "tools/lib/solve_search.h"
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,7 +57,7 @@ static bool ReadScript(const std::string &path, std::vector<ScriptStep> &steps, 
     return true;
 }
 
-static int Check(int stage, const std::string &path)
+static int Check(int stage, const std::string &path, bool everyStep)
 {
     std::vector<ScriptStep> steps;
     std::string error;
@@ -65,7 +66,7 @@ static int Check(int stage, const std::string &path)
         return 1;
     }
     int failed = 0;
-    std::vector<CheckRun> runs = CheckSolution(stage, steps);
+    std::vector<CheckRun> runs = CheckSolution(stage, steps, everyStep);
     for (const CheckRun &r : runs)
         if (!r.cleared) {
             printf("stage %02d  FAIL  %s: %s\n", stage, r.name.c_str(), r.why.c_str());
@@ -92,9 +93,9 @@ static int Thoughtless(int stage, int ms, double maxDelay)
 
 static int Solve(int stage, const SolveOptions &options, const std::string &outFolder)
 {
-    auto started = std::chrono::steady_clock::now();
+    std::clock_t started = std::clock();
     SolveReport r = SolveStage(stage, options);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    double seconds = double(std::clock() - started) / CLOCKS_PER_SEC;   // processor time
     if (!r.solved) {
         printf("stage %02d  no solution: %s (%ld states, %.1f s)\n", stage, r.note.c_str(), r.statesExplored, seconds);
         return 1;
@@ -120,7 +121,7 @@ int main(int argc, char **argv)
 {
     std::string data = "data", checkFile, checkDir, outFolder;
     int first = 0, last = 0;
-    bool thoughtless = false;
+    bool thoughtless = false, everyStep = false;
     double maxDelay = 4.0;
     SolveOptions options;
     for (int i = 1; i < argc; i++) {
@@ -157,6 +158,8 @@ int main(int argc, char **argv)
             checkFile = value();
         else if (arg == "--check-dir")
             checkDir = value();
+        else if (arg == "--every-step")
+            everyStep = true;
         else
             Usage("unknown option " + arg);
     }
@@ -176,11 +179,11 @@ int main(int argc, char **argv)
             continue;
         }
         if (!checkFile.empty())
-            status |= Check(stage, checkFile);
+            status |= Check(stage, checkFile, everyStep);
         else if (!checkDir.empty()) {
             char name[32];
             snprintf(name, sizeof name, "/stage%02d.txt", stage);
-            status |= Check(stage, checkDir + name);
+            status |= Check(stage, checkDir + name, everyStep);
         } else if (thoughtless)
             status |= Thoughtless(stage, options.frameMs, maxDelay);
         else

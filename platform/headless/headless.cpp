@@ -15,6 +15,7 @@ static bool haveScript;                  // false: no script, never stops on its
 static size_t stepIndex;                 // the step holding now; script.size() once past the end
 static long stepStart;                   // the frame that step began at
 static std::string scriptFailure;
+static std::vector<long> stepEnds;
 static double (*conditionReader)(int variable, int slot);
 static void (*eventHook)(const char *name, int value);
 static int frameMilliseconds = 16;
@@ -43,6 +44,7 @@ void SetHeadlessScript(const std::vector<ScriptStep> &steps)
     stepIndex = 0;
     stepStart = frames;
     scriptFailure.clear();
+    stepEnds.clear();
     AdvanceScript();
 }
 void SetHeadlessConditionReader(double (*reader)(int, int)) { conditionReader = reader; }
@@ -50,6 +52,7 @@ void SetHeadlessEventHook(void (*hook)(const char *, int)) { eventHook = hook; }
 void SetHeadlessDrawing(int on) { SetDrawingSkipped(!on); }
 const std::string &HeadlessScriptFailure() { return scriptFailure; }
 int HeadlessScriptLine() { return stepIndex < script.size() ? script[stepIndex].line : 0; }
+const std::vector<long> &HeadlessStepEnds() { return stepEnds; }
 void SetHeadlessFrameMilliseconds(int ms) { frameMilliseconds = ms; }
 void SetHeadlessSeed(unsigned long seed) { randomState = seed * 2654435761ull + 1; }
 void SetHeadlessStartStage(int stage) { startStage = stage; }
@@ -70,6 +73,7 @@ void ResetHeadless()
     stepIndex = 0;
     stepStart = 0;
     scriptFailure.clear();
+    stepEnds.clear();
     clockMilliseconds = 0;
     windowClosed = false;
     stalls.clear();
@@ -143,6 +147,7 @@ static bool AdvanceScript()
         }
         stepIndex++;
         stepStart = s.until.empty() ? stepStart + s.count : frames;
+        stepEnds.push_back(stepStart);
     }
     return true;
 }

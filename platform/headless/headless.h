@@ -112,6 +112,8 @@ void SetHeadlessConditionReader(double (*reader)(int variable, int slot));
 const std::string &HeadlessScriptFailure();
 // The script line of the step holding now (0 past the end or without a script).
 int HeadlessScriptLine();
+// The frame at which each finished step of the script ended, in order.
+const std::vector<long> &HeadlessStepEnds();
 
 // Called with every event right after it is recorded; a tool that branches runs may leave
 // the run from here (the solver does on a miss or a clear).

@@ -262,6 +262,7 @@ static ScriptResult RunChain(const std::vector<std::vector<ScriptStep>> &scripts
     out.stage = stageNumber;
     out.failure = HeadlessScriptFailure();
     out.events = HeadlessEvents();
+    out.stepEnds = HeadlessStepEnds();
     SetHeadlessStartStage(0);
     SetHeadlessScript(idleScript);
     chain = nullptr;

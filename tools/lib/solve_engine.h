@@ -53,6 +53,7 @@ struct ScriptResult {
     int stage = 0;                  // the stage being played at the end
     std::string failure;            // the stuck step, when Stuck
     std::vector<RecordedEvent> events;
+    std::vector<long> stepEnds;     // the frame each finished step of the (last) script ended at
 };
 // Plays a script exactly as `vortane-replay --stage N --frame-ms MS --seed SEED` would (the
 // calibration, the title, the intro, then play) until the stage's first clear, a miss,

@@ -13,7 +13,7 @@
 #include "world/world.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -359,7 +359,8 @@ SearchResult Search(const GameState &root, const SolveOptions &options, bool byF
     };
     std::vector<FirstMove> firstMoves;
 
-    auto started = std::chrono::steady_clock::now();
+    // Processor time, not wall time: the figures should not depend on how busy the machine is.
+    const std::clock_t started = std::clock();
     while (!open.empty()) {
         auto [c, index] = open.top();
         open.pop();
@@ -372,8 +373,7 @@ SearchResult Search(const GameState &root, const SolveOptions &options, bool byF
         }
         if (best[node.stateId] > c || !pending[index])
             continue;   // reached again more cheaply
-        if (result.expanded >= options.budget ||
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() > options.seconds)
+        if (result.expanded >= options.budget || double(std::clock() - started) / CLOCKS_PER_SEC > options.seconds)
             break;
         std::unique_ptr<GameState> state = std::move(pending[index]);
         result.expanded++;
@@ -680,6 +680,26 @@ std::vector<Strategy> PlayThoughtless(int stage, int frameMs, double maxDelay, d
 // ---- solution checks ----
 namespace {
 
+// A step that ends where the player judges it: on a position, a time or a meter, not on an
+// event like a key taken or a flip.
+bool Judged(const ScriptStep &s)
+{
+    bool measure = false;
+    for (const ScriptClause &c : s.until) {
+        switch (c.variable) {
+        case ScriptX: case ScriptY: case ScriptMeter: case ScriptTime:
+        case ScriptObjectX: case ScriptObjectY:
+            measure = true;
+            break;
+        case ScriptPlay:
+            break;
+        default:
+            return false;
+        }
+    }
+    return measure;
+}
+
 bool IsTimed(const ScriptStep &s)
 {
     if (s.until.empty())
@@ -692,16 +712,37 @@ bool IsTimed(const ScriptStep &s)
 
 }  // namespace
 
-std::vector<CheckRun> CheckSolution(int stage, const std::vector<ScriptStep> &steps)
+std::vector<CheckRun> CheckSolution(int stage, const std::vector<ScriptStep> &steps, bool everyStep)
 {
     std::vector<CheckRun> runs;
+    ScriptResult nominal;
     auto play = [&](const std::string &name, const std::vector<ScriptStep> &s, int ms) {
         ScriptResult r = PlayScript(s, stage, ms);
         bool ok = r.outcome == ScriptResult::Cleared && r.stage == stage;
         runs.push_back({name, ok, ok ? "" : DescribeScriptResult(r)});
+        return r;
     };
-    play("16 ms", steps, 16);
+    nominal = play("16 ms", steps, 16);
     play("7 ms", steps, 7);
+    // Every step that ends on a position, a time or the meter (not one holding the flip), held
+    // two frames longer and two frames shorter than it did: a player stops a walk or a wait
+    // a little early or late.
+    const uint64_t flipKeys = HeldUp | HeldZ | HeldPadUp | HeldPadButton1;
+    for (size_t i = 0; everyStep && runs[0].cleared && i < steps.size() && i < nominal.stepEnds.size(); i++) {
+        if (steps[i].until.empty() || (steps[i].keys & flipKeys) || !Judged(steps[i]))
+            continue;
+        long began = i == 0 ? 0 : nominal.stepEnds[i - 1];
+        long lasted = nominal.stepEnds[i] - began;
+        for (int shift : {2, -2}) {
+            if (lasted + shift < 0)
+                continue;
+            std::vector<ScriptStep> shifted = steps;
+            shifted[i] = ScriptStep{lasted + shift, steps[i].keys};
+            std::string where = steps[i].line ? "line " + std::to_string(steps[i].line) : "step " + std::to_string(i + 1);
+            play(where + " (" + FormatScriptStep(steps[i]) + ") held " + (shift > 0 ? "2 frames longer" : "2 frames shorter"),
+                 shifted, 16);
+        }
+    }
     for (size_t i = 0; i < steps.size(); i++) {
         if (!IsTimed(steps[i]))
             continue;

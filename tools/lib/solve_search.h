@@ -12,7 +12,7 @@
 struct SolveOptions {
     int frameMs = 16;
     long budget = 40000;            // states expanded, per search
-    double seconds = 120;           // wall-clock limit, per search
+    double seconds = 120;           // processor time limit, per search
     double grain = 1.0;             // walks stop at every multiple of this x (tiles)
     bool exhaustive = true;         // explore on after the first clear (for the first-move count)
 };
@@ -58,5 +58,8 @@ struct CheckRun {
     std::string why;                // what happened instead
 };
 // Plays the script on its stage at 16 ms and 7 ms, and at 16 ms with every timed step (a
-// counted step, or a condition on t) ended two frames later and two frames earlier.
-std::vector<CheckRun> CheckSolution(int stage, const std::vector<ScriptStep> &steps);
+// counted step, or a condition on t) ended two frames later and two frames earlier. With
+// everyStep, also every step that ends on a position, a time or the meter (x, y, t, meter,
+// oN.x, oN.y) and does not hold the flip key, held two frames longer and two shorter than
+// it lasted at 16 ms.
+std::vector<CheckRun> CheckSolution(int stage, const std::vector<ScriptStep> &steps, bool everyStep = false);
