@@ -13,7 +13,8 @@
 void SetWindowTitle(const char *title);
 void SetWindowScale(double rate);        // 2.0: the 640x480 picture shown doubled
 void SetWindowIcon(int resourceId);      // the game's own icon (106)
-void SetWindowedMode(int windowed);      // always 1: the game never goes full screen
+void SetWindowedMode(int windowed);      // the game asks for 1; the player's F11 or Alt+Enter decides
+void SetFullScreen(int on);              // 1: the whole display, largest whole magnification, black borders
 void SetPlatformLog(int on);             // the platform writes no log file either way
 int StartPlatform();                     // 0, or -1: no window, or another copy is running
 void ShutDownPlatform();                 // closes the window
@@ -65,6 +66,9 @@ int LoadSound(const char *file, int buffers);   // RIFF WAVE; handle or -1
 void PlaySound(int sound, int mode);     // from the start, on the next of its buffers in turn
 void StopSound(int sound);               // every buffer of the sound
 void FreeAllSounds();
+// Every sound's loudness, percent: the player's M, minus and plus keys set it through
+// the platform itself, which keeps it in the settings file.
+void SetSoundVolume(int percent);
 
 // ---- input ----
 enum {

@@ -121,6 +121,8 @@ static void FinishRun(int exited, int status)
     if (!tempSave.empty()) {
         unlink(tempSave.c_str());
         unlink((tempSave + ".tmp").c_str());
+        unlink((tempFolder + "/settings.txt").c_str());   // the player's own keys may have written it
+        unlink((tempFolder + "/settings.txt.tmp").c_str());
         rmdir(tempFolder.c_str());
     }
 }

@@ -1,5 +1,6 @@
 // headless.cpp -- the back end without window or sound card: virtual clock, scripted input, recorded calls
 #include "platform/headless/headless.h"
+#include "platform/controls.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
@@ -18,7 +19,7 @@ static std::string scriptFailure;
 static double (*conditionReader)(int variable, int slot);
 static void (*eventHook)(const char *name, int value);
 static int frameMilliseconds = 16;
-static unsigned long long randomState = 2654435761ull + 1;   // seed 1
+static unsigned long seedGiven = 1;
 static int startStage;
 static int padConnected;
 static long maxFrames;
@@ -33,6 +34,7 @@ static long clockMilliseconds;
 static bool windowClosed;
 static std::vector<RecordedEvent> events;
 static std::vector<RecordedSound> sounds;
+static int controlsHeld;                 // the platform's own controls held at the last frame
 
 static bool AdvanceScript();
 
@@ -51,7 +53,11 @@ void SetHeadlessDrawing(int on) { SetDrawingSkipped(!on); }
 const std::string &HeadlessScriptFailure() { return scriptFailure; }
 int HeadlessScriptLine() { return stepIndex < script.size() ? script[stepIndex].line : 0; }
 void SetHeadlessFrameMilliseconds(int ms) { frameMilliseconds = ms; }
-void SetHeadlessSeed(unsigned long seed) { randomState = seed * 2654435761ull + 1; }
+void SetHeadlessSeed(unsigned long seed)
+{
+    seedGiven = seed;
+    SeedChance(seed);
+}
 void SetHeadlessStartStage(int stage) { startStage = stage; }
 void SetHeadlessPadConnected(int connected) { padConnected = connected ? 1 : 0; }
 void SetHeadlessMaxFrames(long n) { maxFrames = n; }
@@ -75,11 +81,14 @@ void ResetHeadless()
     stalls.clear();
     events.clear();
     sounds.clear();
+    controlsHeld = 0;
+    EndPause();
     AdvanceScript();
 }
 
 [[noreturn]] static void StopRun(int exited, int status)
 {
+    FinishRecording();
     if (stopAction)
         stopAction(exited, status);
     fflush(nullptr);
@@ -180,10 +189,15 @@ void SetWindowTitle(const char *) {}
 void SetWindowScale(double) {}
 void SetWindowIcon(int) {}
 void SetWindowedMode(int) {}
+void SetFullScreen(int on) { RecordEvent("fullscreen", on ? 1 : 0); }
 void SetPlatformLog(int) {}
 
 int StartPlatform()
 {
+    // A test's way to record a run as the window does with --record.
+    const char *record = getenv("VORTANE_RECORD");
+    if (record && *record && !Recording() && StartRecording(record, seedGiven, padConnected) != 0)
+        fprintf(stderr, "vortane-replay: cannot write the recording to %s\n", record);
     if (AdvanceScript())
         StopRun(0, 0);
     return 0;
@@ -197,10 +211,50 @@ int PumpMessages()
     return windowClosed ? -1 : 0;
 }
 
+static void ShowFrame(const uint32_t *pixels)
+{
+    for (const auto &shot : shots)
+        if (shot.first == frames)
+            SavePng(shot.second.c_str(), ScreenWidth, ScreenHeight, pixels);
+    CountFrame();
+}
+
+// The controls pressed since the frame before (P, M, minus, plus, F11, Alt+Enter...).
+static int ControlsPressed()
+{
+    int held = ControlsIn(HeldKeys());
+    int pressed = held & ~controlsHeld;
+    controlsHeld = held;
+    return pressed;
+}
+
+// At a frame the game ends: acts on the player's own controls, and while the pause holds,
+// shows the dimmed picture frame after frame (they are frames of the script, not of the
+// game) until P again, Escape, pad button 10 or Close. The game then goes on with the
+// keys of the frame the pause ended on. Returns 1 when it paused.
+static int HoldWhilePaused()
+{
+    RecordFrame(HeldKeys());
+    PressControls(ControlsPressed(), NowMilliseconds());
+    if (!PausedByKey())
+        return 0;
+    while (PausedByKey()) {
+        ShowFrame(OutputPicture(1, NowMilliseconds()));
+        NoteWindowState();
+        uint64_t keys = HeldKeys();
+        if (windowClosed || KeyDownIn(keys, ScanEscape) || (InputWordIn(keys, InputPad1) & InputButton10))
+            EndPause();
+        else
+            PressControls(ControlsPressed(), NowMilliseconds());
+    }
+    return 1;
+}
+
 int IdleFrame()
 {
     NoteWindowState();
-    CountFrame();
+    if (!HoldWhilePaused())
+        CountFrame();
     NoteWindowState();
     return windowClosed ? -1 : 0;
 }
@@ -216,10 +270,8 @@ void EndProgram(int status)
 static void Present()
 {
     NoteWindowState();
-    for (const auto &shot : shots)
-        if (shot.first == frames)
-            SavePng(shot.second.c_str(), ScreenWidth, ScreenHeight, ScreenPixels());
-    CountFrame();
+    if (!HoldWhilePaused())
+        ShowFrame(OutputPicture(0, NowMilliseconds()));
 }
 
 void PresentFrame() { Present(); }
@@ -256,53 +308,15 @@ void StopSound(int sound)
 
 void FreeAllSounds() { ClearSoundSlots(); }
 
+// Recorded with the level in place of the sound's number.
+void SetSoundVolume(int percent) { sounds.push_back({frames, percent, "volume", -1}); }
+
 // ---- input ----
-int KeyDown(int scanCode)
-{
-    static const struct {
-        int scan;
-        uint64_t bit;
-    } keyBits[] = {
-        {ScanEscape, HeldEsc}, {ScanQ, HeldQ}, {ScanZ, HeldZ}, {ScanX, HeldX}, {ScanSpace, HeldSpace},
-        {ScanP, HeldP}, {ScanTab, HeldTab}, {ScanEnter, HeldEnter}, {ScanKeypadEnter, HeldKeypadEnter},
-        {ScanM, HeldM}, {ScanMinus, HeldMinus}, {ScanEquals, HeldPlus}, {ScanF11, HeldF11},
-        {ScanLeftAlt, HeldAlt}, {ScanKeypadMinus, HeldKeypadMinus}, {ScanKeypadPlus, HeldKeypadPlus},
-        {ScanLeft, HeldLeft}, {ScanRight, HeldRight}, {ScanUp, HeldUp}, {ScanDown, HeldDown},
-    };
-    uint64_t keys = HeldKeys();
-    for (const auto &k : keyBits)
-        if (k.scan == scanCode)
-            return (keys & k.bit) ? 1 : 0;
-    return 0;
-}
+int KeyDown(int scanCode) { return KeyDownIn(HeldKeys(), scanCode); }
 
 int PadConnected() { return padConnected; }
 
-int ReadInputWord(int source)
-{
-    uint64_t keys = HeldKeys();
-    int word = 0;
-    if (source & 1) {
-        if (keys & HeldPadDown) word |= InputDown;
-        if (keys & HeldPadLeft) word |= InputLeft;
-        if (keys & HeldPadRight) word |= InputRight;
-        if (keys & HeldPadUp) word |= InputUp;
-        for (int k = 0; k < 10; k++)
-            if (keys & (HeldPadButton1 << k))
-                word |= InputButton1 << k;
-    }
-    if (source & 0x1000) {
-        if (keys & HeldDown) word |= InputDown;
-        if (keys & HeldLeft) word |= InputLeft;
-        if (keys & HeldRight) word |= InputRight;
-        if (keys & HeldUp) word |= InputUp;
-        if (keys & HeldZ) word |= InputButton1;
-        if (keys & HeldX) word |= InputButton2;
-        if (keys & HeldEsc) word |= InputButton9;
-        if (keys & HeldSpace) word |= InputButton10;
-    }
-    return word;
-}
+int ReadInputWord(int source) { return InputWordIn(HeldKeys(), source); }
 
 // ---- time and chance ----
 void WaitMilliseconds(int ms)
@@ -314,34 +328,13 @@ void WaitMilliseconds(int ms)
 
 int NowMilliseconds() { return (int)(clockMilliseconds & 0x7fffffff); }
 
-// splitmix64: small, well mixed, and the same on every machine.
-static unsigned long long NextRandom()
-{
-    unsigned long long z = (randomState += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
-
-unsigned long long HeadlessRandomState() { return randomState; }
-void SetHeadlessRandomState(unsigned long long state) { randomState = state; }
-
-int RandomUpTo(int n)
-{
-    if (n <= 0)
-        return 0;
-    unsigned long long range = (unsigned long long)n + 1;
-    unsigned long long limit = ~0ull - (~0ull % range);   // reject the uneven top
-    unsigned long long r;
-    do
-        r = NextRandom();
-    while (r >= limit);
-    return (int)(r % range);
-}
+unsigned long long HeadlessRandomState() { return ChanceState(); }
+void SetHeadlessRandomState(unsigned long long state) { SetChanceState(state); }
 
 // ---- replay hooks ----
 void RecordEvent(const char *name, int value)
 {
+    NoteRecordingEvent(name, value, frameMilliseconds);
     events.push_back({frames, name, value});
     if (eventHook)
         eventHook(name, value);

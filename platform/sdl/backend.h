@@ -3,13 +3,27 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 // Sound (sound.cpp). Opening may fail: the game then runs silent, sounds still get handles.
-void OpenSoundDevice();
+void OpenSoundDevice();                  // at the player's kept sound level
 void CloseSoundDevice();                 // frees every sound too
-void PauseSoundDevice(int paused);       // 1 while the window is inactive, 0 to go on
+void PauseSoundDevice(int paused);       // 1 while the game is paused, 0 to go on
 
 // Input (input.cpp).
 void StartInput();                       // opens the pads already plugged in
 void StopInput();
-void HandleInputEvent(const SDL_Event &event);   // key taps, pads plugged in or pulled out
-void ForgetTaps();                       // at each pump: taps count for one pass only
+// Key taps, pads plugged in or pulled out; gives the platform's own controls a key or
+// button press stands for (ControlPause...), or 0.
+int HandleInputEvent(const SDL_Event &event);
+void ForgetTaps(int keepEscape);         // keys pressed and released again count no more
+void NoteWindowClosed(int closed);
+uint64_t KeysNow();                      // held now, as a script step's bits
+// At the end of a frame: the keys the game read in it. The next read takes them afresh,
+// and a tap counts for the one frame after it only.
+uint64_t EndInputFrame();
+
+// Recording (window.cpp), asked for by the program's --record option before the game
+// starts: 0, or -1 when the file cannot be written. frameSeconds is the game's frame
+// time, read when play begins.
+int RecordRunTo(const char *path, const double *frameSeconds);

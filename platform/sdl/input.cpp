@@ -1,52 +1,15 @@
-// input.cpp -- the keyboard by PC scan codes, and game pad 1 read into the input word
+// input.cpp -- the keyboard and game pad 1, read once per frame as the keys a replay script names
+//
+// The keys held are taken once in a frame, at its first read, as the bits of a script
+// step, and every read of that frame answers from them exactly as a replay does: so what
+// the game saw can be recorded, and replays the same.
+#include "platform/controls.h"
 #include "platform/files.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend.h"
 
 #include <string>
-
-// The PC keyboard's set 1 scan codes (with 0x80 added for the E0-prefixed keys, as
-// DirectInput numbers them) against SDL's scan codes. Both name physical keys, so Z
-// is the key left of X whatever the layout prints on it.
-static const struct {
-    int pc;
-    SDL_Scancode sdl;
-} scanTable[] = {
-    {1, SDL_SCANCODE_ESCAPE},   {2, SDL_SCANCODE_1},        {3, SDL_SCANCODE_2},
-    {4, SDL_SCANCODE_3},        {5, SDL_SCANCODE_4},        {6, SDL_SCANCODE_5},
-    {7, SDL_SCANCODE_6},        {8, SDL_SCANCODE_7},        {9, SDL_SCANCODE_8},
-    {10, SDL_SCANCODE_9},       {11, SDL_SCANCODE_0},       {12, SDL_SCANCODE_MINUS},
-    {13, SDL_SCANCODE_EQUALS},  {14, SDL_SCANCODE_BACKSPACE}, {15, SDL_SCANCODE_TAB},
-    {16, SDL_SCANCODE_Q},       {17, SDL_SCANCODE_W},       {18, SDL_SCANCODE_E},
-    {19, SDL_SCANCODE_R},       {20, SDL_SCANCODE_T},       {21, SDL_SCANCODE_Y},
-    {22, SDL_SCANCODE_U},       {23, SDL_SCANCODE_I},       {24, SDL_SCANCODE_O},
-    {25, SDL_SCANCODE_P},       {26, SDL_SCANCODE_LEFTBRACKET}, {27, SDL_SCANCODE_RIGHTBRACKET},
-    {28, SDL_SCANCODE_RETURN},  {29, SDL_SCANCODE_LCTRL},   {30, SDL_SCANCODE_A},
-    {31, SDL_SCANCODE_S},       {32, SDL_SCANCODE_D},       {33, SDL_SCANCODE_F},
-    {34, SDL_SCANCODE_G},       {35, SDL_SCANCODE_H},       {36, SDL_SCANCODE_J},
-    {37, SDL_SCANCODE_K},       {38, SDL_SCANCODE_L},       {39, SDL_SCANCODE_SEMICOLON},
-    {40, SDL_SCANCODE_APOSTROPHE}, {41, SDL_SCANCODE_GRAVE}, {42, SDL_SCANCODE_LSHIFT},
-    {43, SDL_SCANCODE_BACKSLASH}, {44, SDL_SCANCODE_Z},     {45, SDL_SCANCODE_X},
-    {46, SDL_SCANCODE_C},       {47, SDL_SCANCODE_V},       {48, SDL_SCANCODE_B},
-    {49, SDL_SCANCODE_N},       {50, SDL_SCANCODE_M},       {51, SDL_SCANCODE_COMMA},
-    {52, SDL_SCANCODE_PERIOD},  {53, SDL_SCANCODE_SLASH},   {54, SDL_SCANCODE_RSHIFT},
-    {55, SDL_SCANCODE_KP_MULTIPLY}, {56, SDL_SCANCODE_LALT}, {57, SDL_SCANCODE_SPACE},
-    {58, SDL_SCANCODE_CAPSLOCK}, {59, SDL_SCANCODE_F1},     {60, SDL_SCANCODE_F2},
-    {61, SDL_SCANCODE_F3},      {62, SDL_SCANCODE_F4},      {63, SDL_SCANCODE_F5},
-    {64, SDL_SCANCODE_F6},      {65, SDL_SCANCODE_F7},      {66, SDL_SCANCODE_F8},
-    {67, SDL_SCANCODE_F9},      {68, SDL_SCANCODE_F10},     {69, SDL_SCANCODE_NUMLOCKCLEAR},
-    {70, SDL_SCANCODE_SCROLLLOCK}, {71, SDL_SCANCODE_KP_7}, {72, SDL_SCANCODE_KP_8},
-    {73, SDL_SCANCODE_KP_9},    {74, SDL_SCANCODE_KP_MINUS}, {75, SDL_SCANCODE_KP_4},
-    {76, SDL_SCANCODE_KP_5},    {77, SDL_SCANCODE_KP_6},    {78, SDL_SCANCODE_KP_PLUS},
-    {79, SDL_SCANCODE_KP_1},    {80, SDL_SCANCODE_KP_2},    {81, SDL_SCANCODE_KP_3},
-    {82, SDL_SCANCODE_KP_0},    {83, SDL_SCANCODE_KP_PERIOD}, {87, SDL_SCANCODE_F11},
-    {88, SDL_SCANCODE_F12},     {0x9C, SDL_SCANCODE_KP_ENTER}, {0x9D, SDL_SCANCODE_RCTRL},
-    {0xB5, SDL_SCANCODE_KP_DIVIDE}, {0xB8, SDL_SCANCODE_RALT}, {0xC5, SDL_SCANCODE_PAUSE},
-    {0xC7, SDL_SCANCODE_HOME},  {0xC8, SDL_SCANCODE_UP},    {0xC9, SDL_SCANCODE_PAGEUP},
-    {0xCB, SDL_SCANCODE_LEFT},  {0xCD, SDL_SCANCODE_RIGHT}, {0xCF, SDL_SCANCODE_END},
-    {0xD0, SDL_SCANCODE_DOWN},  {0xD1, SDL_SCANCODE_PAGEDOWN}, {0xD2, SDL_SCANCODE_INSERT},
-    {0xD3, SDL_SCANCODE_DELETE},
-};
 
 // A quarter of the stick's range either side of the middle counts as not pushed.
 constexpr int DeadZone = 32768 / 4;
@@ -67,9 +30,12 @@ static int padCount;
 static SDL_JoystickGUID padOneGuid;
 static int padOneKnown;
 static int inputStarted;
-// Keys pressed since the last pump. A tap shorter than one frame is pressed and
-// released between two passes; it still counts as down for the pass after it.
+// Keys pressed since the last frame ended. A tap shorter than one frame is pressed and
+// released between two passes; it still counts as down for the frame after it.
 static Uint8 tapped[SDL_NUM_SCANCODES];
+static uint64_t frameKeys;               // the keys of this frame, once taken
+static int frameKeysTaken;
+static int closed;                       // the window was closed: a replay says "Close"
 
 static int SameGuid(const SDL_JoystickGUID &a, const SDL_JoystickGUID &b)
 {
@@ -138,32 +104,51 @@ void StopInput()
         ClosePad(pads[padCount - 1].id);
     padOneKnown = 0;
     inputStarted = 0;
-    ForgetTaps();
+    ForgetTaps(0);
 }
 
-void ForgetTaps() { SDL_memset(tapped, 0, sizeof tapped); }
-
-void HandleInputEvent(const SDL_Event &event)
+void ForgetTaps(int keepEscape)
 {
-    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode < SDL_NUM_SCANCODES)
+    Uint8 escape = tapped[SDL_SCANCODE_ESCAPE];
+    SDL_memset(tapped, 0, sizeof tapped);
+    if (keepEscape)
+        tapped[SDL_SCANCODE_ESCAPE] = escape;
+}
+
+// The platform's own control a key press stands for (0 for the game's keys).
+static int KeyControl(const SDL_KeyboardEvent &key)
+{
+    switch (key.keysym.scancode) {
+    case SDL_SCANCODE_P: return ControlPause;
+    case SDL_SCANCODE_M: return ControlMute;
+    case SDL_SCANCODE_MINUS: case SDL_SCANCODE_KP_MINUS: return ControlQuieter;
+    case SDL_SCANCODE_EQUALS: case SDL_SCANCODE_KP_PLUS: return ControlLouder;
+    case SDL_SCANCODE_F11: return ControlFullScreen;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return (key.keysym.mod & KMOD_ALT) ? ControlFullScreen : 0;
+    default: return 0;
+    }
+}
+
+int HandleInputEvent(const SDL_Event &event)
+{
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode < SDL_NUM_SCANCODES) {
         tapped[event.key.keysym.scancode] = 1;
-    else if (event.type == SDL_CONTROLLERDEVICEADDED)
+        return event.key.repeat ? 0 : KeyControl(event.key);
+    }
+    if (event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.button == SDL_CONTROLLER_BUTTON_Y) {
+        SDL_GameController *pad = PadOne();
+        if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == event.cbutton.which)
+            return ControlPause;
+    } else if (event.type == SDL_CONTROLLERDEVICEADDED) {
         OpenPad(event.cdevice.which);
-    else if (event.type == SDL_CONTROLLERDEVICEREMOVED)
+    } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
         ClosePad(event.cdevice.which);
+    }
+    return 0;
 }
 
 static int Held(SDL_Scancode key) { return SDL_GetKeyboardState(nullptr)[key] || tapped[key]; }
 
-int KeyDown(int scanCode)
-{
-    if (!inputStarted)
-        return 0;
-    for (const auto &entry : scanTable)
-        if (entry.pc == scanCode)
-            return Held(entry.sdl);
-    return 0;
-}
 
 static int PadWord(SDL_GameController *pad)
 {
@@ -200,42 +185,66 @@ static int PadWord(SDL_GameController *pad)
     return word;
 }
 
-static int KeyboardWord()
+void NoteWindowClosed(int isClosed) { closed = isClosed; }
+
+uint64_t KeysNow()
 {
-    int word = 0;
-    if (Held(SDL_SCANCODE_DOWN) || Held(SDL_SCANCODE_KP_2))
-        word |= InputDown;
-    if (Held(SDL_SCANCODE_LEFT) || Held(SDL_SCANCODE_KP_4))
-        word |= InputLeft;
-    if (Held(SDL_SCANCODE_RIGHT) || Held(SDL_SCANCODE_KP_6))
-        word |= InputRight;
-    if (Held(SDL_SCANCODE_UP) || Held(SDL_SCANCODE_KP_8))
-        word |= InputUp;
-    if (Held(SDL_SCANCODE_Z))
-        word |= InputButton1;
-    if (Held(SDL_SCANCODE_X))
-        word |= InputButton2;
-    if (Held(SDL_SCANCODE_ESCAPE))
-        word |= InputButton9;
-    if (Held(SDL_SCANCODE_SPACE))
-        word |= InputButton10;
-    return word;
+    if (!inputStarted)
+        return closed ? (uint64_t)HeldClose : 0;
+    static const struct {
+        SDL_Scancode key, alsoKey;
+        uint64_t bit;
+    } keys[] = {
+        {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, HeldLeft}, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, HeldRight},
+        {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, HeldUp}, {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, HeldDown},
+        {SDL_SCANCODE_Z, SDL_SCANCODE_Z, HeldZ}, {SDL_SCANCODE_X, SDL_SCANCODE_X, HeldX},
+        {SDL_SCANCODE_Q, SDL_SCANCODE_Q, HeldQ}, {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE, HeldEsc},
+        {SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE, HeldSpace}, {SDL_SCANCODE_P, SDL_SCANCODE_P, HeldP},
+        {SDL_SCANCODE_TAB, SDL_SCANCODE_TAB, HeldTab}, {SDL_SCANCODE_RETURN, SDL_SCANCODE_RETURN, HeldEnter},
+        {SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_KP_ENTER, HeldKeypadEnter}, {SDL_SCANCODE_M, SDL_SCANCODE_M, HeldM},
+        {SDL_SCANCODE_MINUS, SDL_SCANCODE_MINUS, HeldMinus}, {SDL_SCANCODE_EQUALS, SDL_SCANCODE_EQUALS, HeldPlus},
+        {SDL_SCANCODE_F11, SDL_SCANCODE_F11, HeldF11}, {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT, HeldAlt},
+        {SDL_SCANCODE_KP_MINUS, SDL_SCANCODE_KP_MINUS, HeldKeypadMinus},
+        {SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_PLUS, HeldKeypadPlus},
+    };
+    uint64_t held = closed ? (uint64_t)HeldClose : 0;
+    for (const auto &k : keys)
+        if (Held(k.key) || Held(k.alsoKey))
+            held |= k.bit;
+    SDL_GameController *pad = PadOne();
+    if (pad) {
+        int word = PadWord(pad);
+        if (word & InputDown) held |= HeldPadDown;
+        if (word & InputLeft) held |= HeldPadLeft;
+        if (word & InputRight) held |= HeldPadRight;
+        if (word & InputUp) held |= HeldPadUp;
+        for (int k = 0; k < 10; k++)
+            if (word & (InputButton1 << k))
+                held |= HeldPadButton1 << k;
+    }
+    return held;
 }
+
+uint64_t EndInputFrame()
+{
+    if (!frameKeysTaken)
+        frameKeys = KeysNow();
+    frameKeysTaken = 0;
+    ForgetTaps(0);
+    return frameKeys;
+}
+
+static uint64_t FrameKeys()
+{
+    if (!frameKeysTaken) {
+        frameKeys = KeysNow();
+        frameKeysTaken = 1;
+    }
+    return frameKeys;
+}
+
+int KeyDown(int scanCode) { return inputStarted ? KeyDownIn(FrameKeys(), scanCode) : 0; }
 
 int PadConnected() { return PadOne() ? 1 : 0; }
 
-int ReadInputWord(int source)
-{
-    if (!inputStarted)
-        return 0;
-    int word = 0;
-    // The low bits name a pad (only pad 1 exists here); 0x1000 adds the keyboard.
-    if ((source & 0xFFF) == InputPad1) {
-        SDL_GameController *pad = PadOne();
-        if (pad)
-            word |= PadWord(pad);
-    }
-    if (source & 0x1000)
-        word |= KeyboardWord();
-    return word;
-}
+int ReadInputWord(int source) { return inputStarted ? InputWordIn(FrameKeys(), source) : 0; }

@@ -1,4 +1,5 @@
 // sound.cpp -- sounds through SDL_mixer: one mixer channel per play buffer, so plays overlap in turn
+#include "platform/controls.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend.h"
 #include "platform/picture.h"
@@ -26,12 +27,22 @@ void OpenSoundDevice()
         return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Every sound of the game is mono: a mono mix keeps them at half the memory, and the
+    // device plays it on both speakers.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     deviceOpen = 1;
     channelsAllocated = Mix_AllocateChannels(-1);
+    SetSoundVolume(HeardVolume());
+}
+
+void SetSoundVolume(int percent)
+{
+    percent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+    if (deviceOpen)
+        Mix_MasterVolume(percent * MIX_MAX_VOLUME / 100);
 }
 
 void CloseSoundDevice()

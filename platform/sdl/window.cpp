@@ -1,4 +1,12 @@
-// window.cpp -- the game's window: start-up, showing the picture in step with the display, events, clock and chance
+// window.cpp -- the game's window: start-up, showing the picture in step with the display, pause, events and clock
+//
+// The picture goes to the display one of two ways. On a real GPU an accelerated renderer
+// magnifies it and waits for the vertical blank. Without one (a virtual display, a
+// machine with no graphics driver) that renderer would be a software rasteriser that
+// costs several milliseconds per frame and a hundred megabytes to load, so the picture is
+// magnified by whole pixels straight into the window's own surface instead, and the
+// game paces itself. VORTANE_PRESENT=software or =gpu forces either.
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
@@ -24,26 +32,37 @@ constexpr size_t MaxIconBytes = 4u << 20;
 // Presents coming back faster than half a refresh this many times running mean the
 // driver is not waiting for the blank.
 constexpr int QuickPresentsToPace = 8;
+// The pacing sleep ends this much before the deadline and the rest is waited awake: a
+// sleep can overshoot by about this much.
+constexpr long long SpinNanoseconds = 50000;
+constexpr int LateRefreshesKept = 4;
 
 static std::string windowTitle = "Vortane";
 static double windowRate = 2.0;
 static int iconResource;
 
 static SDL_Window *window;
-static SDL_Renderer *renderer;
+static SDL_Renderer *renderer;           // the GPU way only
 static SDL_Texture *texture;
+static int softwarePresent;              // 1: whole-pixel magnification into the window's surface
+static SDL_Surface *frameSurface;        // the picture, for a window surface of another pixel format
+static SDL_Surface *filledSurface;       // the window surface whose borders are black
 static int started;
 static int closed;                       // the user closed the window: sticky until shut-down
 static int focused = 1;                  // assumed until the desktop says otherwise
+static int pendingControls;              // the player's own controls pressed, not yet acted on
+static int redraw;                       // the paused picture must be shown again
 static int instanceLock = -1;            // the bound socket that marks this copy as running
 
-static Uint64 refreshTicks;              // one display refresh, in performance-counter ticks
+static long long refreshNs;              // one display refresh
 static int pacing;                       // 1: presents do not wait for the blank, so we wait
-static Uint64 lastPresent;
-static Uint64 nextDeadline;              // 0: none yet, the next present goes at once
+static long long lastPresent;            // ns
+static long long nextDeadline;           // ns; 0: none yet, the next present goes at once
 static int quickPresents;
 
-static uint64_t randomState;
+static unsigned long runSeed;
+static std::string recordPath;
+static const double *gameFrameSeconds;
 
 void SetWindowTitle(const char *title)
 {
@@ -54,7 +73,8 @@ void SetWindowTitle(const char *title)
 
 void SetWindowScale(double rate) { windowRate = rate; }
 void SetWindowIcon(int resourceId) { iconResource = resourceId; }
-// The window is never full screen and the platform writes no log, whatever is asked.
+// The game asks for a window; full screen is the player's choice (F11, Alt+Enter), kept
+// in the settings. The platform writes no log either way.
 void SetWindowedMode(int) {}
 void SetPlatformLog(int) {}
 
@@ -94,49 +114,40 @@ static void ReleaseInstanceLock()
     instanceLock = -1;
 }
 
-static uint64_t SplitMix(uint64_t &x)
+static long long NowNs()
 {
-    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
+// A seed a replay can be given back: the run's random numbers come from it alone.
 static void SeedRandom()
 {
-    uint64_t seed = SDL_GetPerformanceCounter() ^ ((uint64_t)time(nullptr) << 20);
-    randomState = SplitMix(seed);
-    if (randomState == 0)
-        randomState = 1;                 // xorshift never leaves 0
-}
-
-// xorshift64*: small, fast and plenty for enemies' whims.
-static uint32_t NextRandom()
-{
-    if (randomState == 0)
-        SeedRandom();
-    randomState ^= randomState >> 12;
-    randomState ^= randomState << 25;
-    randomState ^= randomState >> 27;
-    return (uint32_t)((randomState * 0x2545F4914F6CDD1Dull) >> 32);
-}
-
-int RandomUpTo(int n)
-{
-    if (n <= 0)
-        return 0;
-    uint64_t range = (uint64_t)n + 1;
-    // Draws above the last whole multiple of range are thrown back, so every value
-    // from 0 to n is equally likely.
-    uint64_t usable = ((uint64_t)1 << 32) / range * range;
-    uint64_t draw;
-    do
-        draw = NextRandom();
-    while (draw >= usable);
-    return (int)(draw % range);
+    runSeed = (unsigned long)((NowNs() ^ ((long long)time(nullptr) << 20)) & 0x7FFFFFFF);
+    SeedChance(runSeed);
 }
 
 int NowMilliseconds() { return (int)(SDL_GetTicks64() & 0x7FFFFFFF); }
+
+int RecordRunTo(const char *path, const double *frameSeconds)
+{
+    FILE *f = fopen(path, "w");
+    if (!f)
+        return -1;
+    fclose(f);
+    recordPath = path;
+    gameFrameSeconds = frameSeconds;
+    return 0;
+}
+
+void RecordEvent(const char *name, int value)
+{
+    double seconds = gameFrameSeconds ? *gameFrameSeconds : 0.016;
+    NoteRecordingEvent(name, value, (int)std::lround(seconds * 1000));
+}
+
+int TakeStartStage() { return 0; }
 
 static void SetIcon()
 {
@@ -194,8 +205,6 @@ static void FitWindowToDesktop(int wanted)
     SDL_SetWindowPosition(window, x > usable.x + left ? x : usable.x + left, y > usable.y + top ? y : usable.y + top);
 }
 
-static Uint64 Counter() { return SDL_GetPerformanceCounter(); }
-
 static void MeasureRefresh()
 {
     SDL_DisplayMode mode;
@@ -205,37 +214,146 @@ static void MeasureRefresh()
         hz = mode.refresh_rate;
     if (hz < 20 || hz > 500)
         hz = 60;
-    refreshTicks = SDL_GetPerformanceFrequency() / (Uint64)hz;
+    refreshNs = 1000000000LL / hz;
 }
 
-static void ShowPicture()
+// Where the picture goes in an output of w by h pixels: the largest whole magnification
+// that fits, centred; the rest stays black.
+static SDL_Rect PictureArea(int w, int h)
 {
-    SDL_UpdateTexture(texture, nullptr, ScreenPixels(), ScreenWidth * (int)sizeof(uint32_t));
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    int scale = w / ScreenWidth < h / ScreenHeight ? w / ScreenWidth : h / ScreenHeight;
+    scale = scale < 1 ? 1 : scale;
+    return {(w - ScreenWidth * scale) / 2, (h - ScreenHeight * scale) / 2, ScreenWidth * scale, ScreenHeight * scale};
 }
 
-static void SleepUntil(Uint64 deadline)
+// Each pixel of the picture becomes a square of scale by scale pixels of the surface.
+static void MagnifyInto(SDL_Surface *surface, const uint32_t *pixels, const SDL_Rect &area)
 {
-    Uint64 frequency = SDL_GetPerformanceFrequency();
-    for (Uint64 now = Counter(); now < deadline; now = Counter()) {
-        Uint64 ms = (deadline - now) * 1000 / frequency;
-        // The last millisecond is waited in short naps: a long sleep can overshoot it.
-        SDL_Delay(ms > 1 ? (Uint32)(ms - 1) : 0);
+    int scale = area.w / ScreenWidth;
+    uint32_t opaque = surface->format->Amask;
+    int pitch = surface->pitch / 4;
+    uint32_t *origin = (uint32_t *)surface->pixels + (ptrdiff_t)area.y * pitch + area.x;
+    for (int y = 0; y < ScreenHeight; y++) {
+        uint32_t *row = origin + (ptrdiff_t)y * scale * pitch;
+        const uint32_t *source = pixels + y * ScreenWidth;
+        if (scale == 2) {
+            for (int x = 0; x < ScreenWidth; x++)
+                row[2 * x] = row[2 * x + 1] = source[x] | opaque;
+        } else {
+            for (int x = 0; x < ScreenWidth; x++)
+                for (int k = 0; k < scale; k++)
+                    row[x * scale + k] = source[x] | opaque;
+        }
+        for (int k = 1; k < scale; k++)
+            memcpy(row + (ptrdiff_t)k * pitch, row, (size_t)area.w * 4);
     }
 }
 
-// Sleeps to the next refresh of our own reckoning. After a stall (a pause, a slow
-// load) it starts afresh rather than hurrying to catch up.
+// Puts the picture into the window's surface; UpdateWindowSurface then shows it.
+static int FillSurface(const uint32_t *pixels)
+{
+    SDL_Surface *surface = SDL_GetWindowSurface(window);
+    if (!surface)
+        return -1;
+    SDL_Rect area = PictureArea(surface->w, surface->h);
+    // A new surface (the window changed size) starts with undefined borders.
+    if (surface != filledSurface) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        filledSurface = surface;
+    }
+    const SDL_PixelFormat *f = surface->format;
+    bool direct = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF &&
+                  area.x >= 0 && area.y >= 0 && area.x + area.w <= surface->w && area.y + area.h <= surface->h;
+    if (direct) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+            return -1;
+        MagnifyInto(surface, pixels, area);
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+    } else {
+        if (!frameSurface)
+            frameSurface = SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32, SDL_PIXELFORMAT_RGB888);
+        if (!frameSurface)
+            return -1;
+        for (int y = 0; y < ScreenHeight; y++)
+            memcpy((uint8_t *)frameSurface->pixels + y * frameSurface->pitch, pixels + y * ScreenWidth,
+                   ScreenWidth * sizeof(uint32_t));
+        SDL_BlitScaled(frameSurface, nullptr, surface, &area);
+    }
+    return 0;
+}
+
+static void ShowInSurface(const uint32_t *pixels)
+{
+    if (FillSurface(pixels) == 0)
+        SDL_UpdateWindowSurface(window);
+}
+
+static void ShowWithRenderer(const uint32_t *pixels)
+{
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
+        SDL_GetWindowSize(window, &w, &h);
+    SDL_Rect area = PictureArea(w, h);
+    SDL_UpdateTexture(texture, nullptr, pixels, ScreenWidth * (int)sizeof(uint32_t));
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &area);
+}
+
+// Sleeps to an absolute deadline on the monotonic clock, so an early or late wake never
+// adds up from frame to frame; only the last few tens of microseconds are waited awake.
+static void SleepUntil(long long deadline)
+{
+    long long wake = deadline - SpinNanoseconds;
+    if (wake > NowNs()) {
+        timespec ts{(time_t)(wake / 1000000000LL), (long)(wake % 1000000000LL)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+        }
+    }
+    while (NowNs() < deadline) {
+    }
+}
+
+// Sleeps to the next refresh of our own reckoning. A present a little late (a busy
+// machine) is followed by the next one on the old schedule, so the count of presents
+// keeps to the clock; after a real stall (a slow load) it starts afresh rather than
+// hurrying through a burst of frames.
 static void WaitForDeadline()
 {
-    Uint64 now = Counter();
-    if (nextDeadline == 0 || now > nextDeadline + refreshTicks) {
-        nextDeadline = now + refreshTicks;
+    long long now = NowNs();
+    if (nextDeadline == 0 || now > nextDeadline + LateRefreshesKept * refreshNs) {
+        nextDeadline = now + refreshNs;
         return;
     }
     SleepUntil(nextDeadline);
-    nextDeadline += refreshTicks;
+    nextDeadline += refreshNs;
+}
+
+// Shows a picture, on time: after the last present's refresh when we pace ourselves,
+// at the vertical blank otherwise.
+static void ShowOnTime(const uint32_t *pixels)
+{
+    if (softwarePresent) {
+        int filled = FillSurface(pixels);
+        WaitForDeadline();
+        if (filled == 0)
+            SDL_UpdateWindowSurface(window);
+    } else {
+        ShowWithRenderer(pixels);
+        if (pacing)
+            WaitForDeadline();
+        SDL_RenderPresent(renderer);
+    }
+    long long now = NowNs();
+    if (!pacing) {
+        quickPresents = now - lastPresent < refreshNs / 2 ? quickPresents + 1 : 0;
+        if (quickPresents >= QuickPresentsToPace) {
+            pacing = 1;
+            nextDeadline = now + refreshNs;
+        }
+    }
+    lastPresent = now;
 }
 
 // Some drivers grant a vsync renderer and then do not wait (a virtual display, some
@@ -250,14 +368,74 @@ static void ProbeVsync()
     }
     // The first presents may return at once into free buffers; time the later ones.
     const int warmUp = 3, timed = 4;
-    Uint64 start = 0;
+    long long start = 0;
     for (int i = 0; i < warmUp + timed; i++) {
         if (i == warmUp)
-            start = Counter();
-        ShowPicture();
+            start = NowNs();
+        ShowWithRenderer(ScreenPixels());
         SDL_RenderPresent(renderer);
     }
-    pacing = (Counter() - start) / timed < refreshTicks / 2;
+    pacing = (NowNs() - start) / timed < refreshNs / 2;
+}
+
+// 1: the renderer draws on the CPU after all (Mesa's llvmpipe or softpipe, SwiftShader).
+static int SoftwareRasteriser()
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0)
+        return 0;
+    if (info.flags & SDL_RENDERER_SOFTWARE)
+        return 1;
+    if (strncmp(info.name, "opengl", 6) != 0)
+        return 0;
+    using GetString = const unsigned char *(*)(unsigned);
+    GetString getString = (GetString)SDL_GL_GetProcAddress("glGetString");
+    const char *name = getString ? (const char *)getString(0x1F01) : nullptr;   // GL_RENDERER
+    if (!name)
+        return 0;
+    for (const char *soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast", "Software Rasterizer"})
+        if (strstr(name, soft))
+            return 1;
+    return 0;
+}
+
+// 1: present through the window surface, 0: through a GPU renderer, -1: try the GPU and
+// see what it turns out to be.
+static int ChoosePresent()
+{
+    const char *forced = getenv("VORTANE_PRESENT");
+    if (forced && strcmp(forced, "software") == 0)
+        return 1;
+    if (forced && strcmp(forced, "gpu") == 0)
+        return 0;
+    // Without a graphics device node no GPU driver can load: only a software rasteriser
+    // could, and loading one alone takes half a second.
+    if (access("/dev/dri", F_OK) != 0 && access("/dev/nvidiactl", F_OK) != 0)
+        return 1;
+    return -1;
+}
+
+static int MakeRenderer(int choice)
+{
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer && choice < 0 && SoftwareRasteriser()) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        return -1;
+    }
+    if (!renderer && choice == 0)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer)
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
+                                    ScreenHeight);
+    if (!texture) {
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        return -1;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return 0;
 }
 
 static void MarkClosed()
@@ -265,6 +443,8 @@ static void MarkClosed()
     if (closed)
         return;
     closed = 1;
+    NoteWindowClosed(1);
+    EndPause();
     // The window goes at once, even if a sequence still runs to its end behind it.
     if (window)
         SDL_HideWindow(window);
@@ -281,8 +461,25 @@ static void HandleEvent(const SDL_Event &event)
             focused = 1;
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             focused = 0;
+        redraw = 1;
     } else {
-        HandleInputEvent(event);
+        pendingControls |= HandleInputEvent(event);
+    }
+}
+
+static void PollEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        HandleEvent(event);
+}
+
+static void ActOnControls()
+{
+    if (pendingControls) {
+        PressControls(pendingControls, NowMilliseconds());
+        pendingControls = 0;
+        redraw = 1;
     }
 }
 
@@ -294,29 +491,67 @@ static int Inactive()
     return !focused || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
 }
 
-// While the window is minimised, hidden or behind another, the game stands still: no
-// frames, the sounds paused. Motion is per frame, so it goes on where it stopped.
-static void WaitWhileInactive()
+// While the player pauses (P, pad button 4) or the window is minimised, hidden or behind
+// another, the present or pump that noticed it does not return: the last picture stays
+// on show dimmed under "PAUSED", the sounds wait, and the game goes on exactly where it
+// stopped. Escape and pad button 10 end a pause, and the game then sees them as usual.
+static void HoldWhilePaused()
 {
-    if (!Inactive())
+    ActOnControls();
+    if (closed || (!PausedByKey() && !Inactive()))
         return;
     PauseSoundDevice(1);
-    SDL_Event event;
-    while (Inactive() && SDL_WaitEvent(&event))
-        HandleEvent(event);
+    redraw = 1;
+    while (!closed && (PausedByKey() || Inactive())) {
+        int now = NowMilliseconds();
+        if (redraw || BannerMillisecondsLeft(now) == 0) {
+            redraw = 0;
+            const uint32_t *picture = OutputPicture(PausedByKey() ? 1 : 2, now);
+            if (softwarePresent) {
+                ShowInSurface(picture);
+            } else {
+                ShowWithRenderer(picture);
+                SDL_RenderPresent(renderer);
+            }
+        }
+        int left = BannerMillisecondsLeft(now);
+        SDL_Event event;
+        if (left >= 0 ? SDL_WaitEventTimeout(&event, left + 1) : SDL_WaitEvent(&event)) {
+            HandleEvent(event);
+            PollEvents();
+        }
+        uint64_t keys = KeysNow();
+        if (PausedByKey() && (KeyDownIn(keys, ScanEscape) || (InputWordIn(keys, InputPad1) & InputButton10)))
+            EndPause();
+        ActOnControls();
+    }
+    // Keys tapped during the pause are not play; Escape that ended it is, however short.
+    ForgetTaps(1);
     if (!closed)
         PauseSoundDevice(0);
     nextDeadline = 0;
     quickPresents = 0;
-    lastPresent = Counter();
+    lastPresent = NowNs();
 }
 
-static void HandlePendingEvents()
+// The game's frame ends here (a present or an idle frame): what it read goes to the
+// recording, and the next read takes the keys afresh.
+static void EndFrame() { RecordFrame(EndInputFrame()); }
+
+// 1: SDL could only run without showing anything (no desktop to show a window on).
+static int NoDisplay()
 {
-    ForgetTaps();
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-        HandleEvent(event);
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (!driver)
+        return 1;
+    for (const char *hidden : {"offscreen", "dummy", "evdev"})
+        if (strcmp(driver, hidden) == 0)
+            return 1;
+    if (strcmp(driver, "x11") == 0 || strcmp(driver, "wayland") == 0)
+        return 0;
+    // A console driver takes over the screen only when the player asked for it by name.
+    const char *asked = getenv("SDL_VIDEODRIVER");
+    return !(asked && strstr(asked, driver));
 }
 
 int StartPlatform()
@@ -330,8 +565,12 @@ int StartPlatform()
     }
     SDL_SetHint(SDL_HINT_APP_NAME, "Vortane");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        fprintf(stderr, "vortane: no window: %s\n", SDL_GetError());
+    // The window surface is ours to fill, not a texture of a renderer SDL makes behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || NoDisplay()) {
+        // Never a game running where nobody can see it, holding the single-copy mark.
+        fprintf(stderr, "vortane: no display\n");
+        SDL_Quit();
         ReleaseInstanceLock();
         return -1;
     }
@@ -345,49 +584,62 @@ int StartPlatform()
         scale = FittingScale(scale, usable, 0, 0);
     window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (window && !renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
-                                    ScreenHeight);
-    if (!texture) {
+    int choice = ChoosePresent();
+    softwarePresent = choice == 1 || (window && MakeRenderer(choice) != 0);
+    if (!window || (softwarePresent && !SDL_GetWindowSurface(window))) {
         fprintf(stderr, "vortane: no window: %s\n", SDL_GetError());
         ShutDownPlatform();
         return -1;
     }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     SetIcon();
     FitWindowToDesktop(scale);
 
     started = 1;
     closed = 0;
     focused = 1;
+    NoteWindowClosed(0);
     SeedRandom();
     StartInput();
+    StartControls();
     OpenSoundDevice();
+    if (FullScreenChosen())
+        SetFullScreen(1);
     MeasureRefresh();
-    ProbeVsync();
+    if (softwarePresent)
+        pacing = 1;
+    else
+        ProbeVsync();
     nextDeadline = 0;
     quickPresents = 0;
-    lastPresent = Counter();
-    HandlePendingEvents();
+    lastPresent = NowNs();
+    if (!recordPath.empty() && StartRecording(recordPath.c_str(), runSeed, PadConnected()) != 0)
+        fprintf(stderr, "vortane: cannot write the recording to %s\n", recordPath.c_str());
+    ForgetTaps(0);
+    PollEvents();
     return 0;
 }
 
 void ShutDownPlatform()
 {
+    // The frame the game ends in (Escape on the title) was read but never presented.
+    if (Recording())
+        RecordFrame(EndInputFrame());
+    FinishRecording();
     if (started) {
+        SaveSettings();
         CloseSoundDevice();
         StopInput();
     }
+    if (frameSurface)
+        SDL_FreeSurface(frameSurface);
     if (texture)
         SDL_DestroyTexture(texture);
     if (renderer)
         SDL_DestroyRenderer(renderer);
     if (window)
         SDL_DestroyWindow(window);
+    frameSurface = nullptr;
+    filledSurface = nullptr;
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
@@ -404,37 +656,38 @@ void ShutDownPlatform()
     std::exit(status);
 }
 
+void SetFullScreen(int on)
+{
+    if (!window)
+        return;
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    filledSurface = nullptr;
+    nextDeadline = 0;
+}
+
 int PumpMessages()
 {
     if (!started || closed)
         return -1;
-    HandlePendingEvents();
-    WaitWhileInactive();
+    PollEvents();
+    HoldWhilePaused();
     return closed ? -1 : 0;
 }
 
 void PresentFrame()
 {
+    EndFrame();
     // A closed window shows nothing and waits for nothing, so a sequence still
     // running behind it ends quickly.
     if (!started || closed)
         return;
-    WaitWhileInactive();
+    // Looked at every present, not only at the pump: a fade or a flip presents many
+    // times between pumps, and a pause must begin within one frame.
+    PollEvents();
+    HoldWhilePaused();
     if (closed)
         return;
-    ShowPicture();
-    if (pacing)
-        WaitForDeadline();
-    SDL_RenderPresent(renderer);
-    Uint64 now = Counter();
-    if (!pacing) {
-        quickPresents = now - lastPresent < refreshTicks / 2 ? quickPresents + 1 : 0;
-        if (quickPresents >= QuickPresentsToPace) {
-            pacing = 1;
-            nextDeadline = now + refreshTicks;
-        }
-    }
-    lastPresent = now;
+    ShowOnTime(OutputPicture(0, NowMilliseconds()));
 }
 
 // The window keeps no picture of its own: the back buffer is never cleared by a
@@ -443,14 +696,16 @@ void PresentFrameKeepingPicture() { PresentFrame(); }
 
 int IdleFrame()
 {
+    EndFrame();
     if (!started || closed)
         return -1;
-    WaitWhileInactive();
+    PollEvents();
+    HoldWhilePaused();
     // One refresh after the last frame, shown or idle; after a stall, one from now.
-    Uint64 deadline = lastPresent + refreshTicks;
-    Uint64 now = Counter();
-    if (deadline + refreshTicks < now)
-        deadline = now + refreshTicks;
+    long long deadline = lastPresent + refreshNs;
+    long long now = NowNs();
+    if (deadline + refreshNs < now)
+        deadline = now + refreshNs;
     SleepUntil(deadline);
     lastPresent = deadline;
     return PumpMessages();
@@ -472,6 +727,3 @@ void WaitMilliseconds(int ms)
             HandleEvent(event);
     }
 }
-
-void RecordEvent(const char *, int) {}
-int TakeStartStage() { return 0; }

@@ -1,18 +1,23 @@
-// window_test.cpp -- the real game's window back end, run as a program: only one copy at a time
+// window_test.cpp -- the real game's window back end, run as a program: no display, only one copy at a time
 //
-// The test program itself links the headless back end, so these start the built game
-// with SDL's offscreen video driver, which needs no display. The copies started here take
-// a single-copy lock of their own name, so a game the user is playing changes nothing.
+// The test program itself links the headless back end, so these start the built game.
+// Without a display it must refuse to start; the copy that runs needs a real display
+// (DISPLAY, e.g. a virtual one) and is skipped without one. The copies started here take a single-copy lock of
+// their own name, so a game the user is playing changes nothing.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,8 +39,10 @@ bool InstanceMarkHeld()
     return false;
 }
 
-// Starts the game in folder (empty: no data, no save file) with its output dropped.
-pid_t StartGame(const std::string &folder)
+// Starts the game in folder (empty: no data, no save file), standard error to errors
+// (or dropped); videoDriver "" leaves the display as the test program has it, and
+// "none" takes every display away.
+pid_t StartGame(const std::string &folder, const std::string &videoDriver = "", const std::string &errors = "")
 {
     pid_t pid = fork();
     if (pid == 0) {
@@ -43,8 +50,17 @@ pid_t StartGame(const std::string &folder)
             _exit(120);
         int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, 1);
-        dup2(devNull, 2);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        int errorFile = errors.empty() ? devNull : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(errorFile, 2);
+        if (videoDriver == "none") {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("SDL_VIDEODRIVER");
+        } else if (!videoDriver.empty()) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("SDL_VIDEODRIVER", videoDriver.c_str(), 1);
+        }
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("VORTANE_LOCK_NAME", LockName.c_str(), 1);
         // SDL, fontconfig and the GL drivers keep caches for the whole process; they
@@ -70,13 +86,83 @@ int WaitForExit(pid_t pid, int limitMs)
     }
 }
 
+std::string ReadText(const std::string &path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Holds the running copy's mark as a running game would: a socket bound to its name.
+int HoldInstanceMark()
+{
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    memcpy(address.sun_path + 1, LockName.data(), LockName.size());
+    socklen_t size = (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + LockName.size());
+    if (fd >= 0 && bind(fd, (const sockaddr *)&address, size) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
+
+TEST(GameWindow, WithoutADisplayItSaysSoAndEndsAtOnce)
+{
+    struct stat info;
+    ASSERT_EQ(stat(GamePath.c_str(), &info), 0) << "build the vortane program first: " << GamePath;
+    ASSERT_FALSE(InstanceMarkHeld()) << "the lock name is this test's own";
+    char folderTemplate[] = "/tmp/vortane-window-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    std::string folder = folderTemplate, errors = folder + "/errors.txt";
+    // No desktop at all (a text console, SSH), or only SDL's drivers that show nothing.
+    for (const char *driver : {"none", "offscreen", "dummy"}) {
+        pid_t game = StartGame(folder, driver, errors);
+        ASSERT_GT(game, 0);
+        int status = WaitForExit(game, 20000);
+        if (status < 0) {
+            kill(game, SIGKILL);
+            WaitForExit(game, 5000);
+        }
+        EXPECT_EQ(status, 255) << driver << ": the game ends at once with -1";
+        EXPECT_NE(ReadText(errors).find("no display"), std::string::npos) << driver << ": " << ReadText(errors);
+        EXPECT_FALSE(InstanceMarkHeld()) << driver << ": nothing is left holding the mark";
+    }
+    std::remove(errors.c_str());
+    rmdir(folder.c_str());
+}
+
+TEST(GameWindow, ACopyStartedWhileAnotherRunsRefusesBeforeAnythingElse)
+{
+    ASSERT_FALSE(InstanceMarkHeld()) << "the lock name is this test's own";
+    int mark = HoldInstanceMark();
+    ASSERT_GE(mark, 0);
+    char folderTemplate[] = "/tmp/vortane-window-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    std::string folder = folderTemplate, errors = folder + "/errors.txt";
+    pid_t game = StartGame(folder, "none", errors);
+    ASSERT_GT(game, 0);
+    int status = WaitForExit(game, 20000);
+    if (status < 0) {
+        kill(game, SIGKILL);
+        WaitForExit(game, 5000);
+    }
+    close(mark);
+    EXPECT_EQ(status, 255) << "a second copy must fail to start, returning -1";
+    EXPECT_NE(ReadText(errors).find("already running"), std::string::npos) << ReadText(errors);
+    std::remove(errors.c_str());
+    rmdir(folder.c_str());
+}
 
 TEST(GameWindow, ASecondCopyRefusesToStartWhileTheFirstRuns)
 {
     struct stat info;
     ASSERT_EQ(stat(GamePath.c_str(), &info), 0) << "build the vortane program first: " << GamePath;
     ASSERT_FALSE(InstanceMarkHeld()) << "the lock name is this test's own";
+    if (!getenv("DISPLAY") || !*getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a display (DISPLAY): the game refuses to run without one";
 
     char folderTemplate[] = "/tmp/vortane-window-XXXXXX";
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);

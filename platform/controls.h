@@ -1,0 +1,56 @@
+// controls.h -- inside the platform: what both back ends share beyond drawing: held keys, chance, the player's own controls over the picture, and recording a run
+#pragma once
+
+#include <cstdint>
+
+// ---- held keys (heldkeys.cpp), as the bits of a replay script step ----
+// The keys as the game sees them: Alt+Enter toggles full screen and never confirms.
+uint64_t GameKeys(uint64_t held);
+// What KeyDown and ReadInputWord answer while these keys are held.
+int KeyDownIn(uint64_t held, int scanCode);
+int InputWordIn(uint64_t held, int source);
+// The keys a recording keeps: the ones the game reads, not the platform's own.
+uint64_t RecordedKeys(uint64_t held);
+
+// ---- the platform's own controls (overlay.cpp) ----
+enum {
+    ControlPause = 1,        // P, pad button 4
+    ControlMute = 2,         // M
+    ControlQuieter = 4,      // minus, keypad minus
+    ControlLouder = 8,       // plus (the = key), keypad plus
+    ControlFullScreen = 16,  // F11, Alt+Enter
+};
+// The controls held with these keys (bits above).
+int ControlsIn(uint64_t held);
+// Reads the kept sound level and full-screen choice: once, before the first use.
+void StartControls();
+int HeardVolume();                       // percent, 0 while muted
+int FullScreenChosen();                  // 1: the player chose full screen
+// Acts on controls just pressed: pause, the sound level (SetSoundVolume, with a banner
+// shown for a moment) and full screen (SetFullScreen). nowMs dates the banner.
+void PressControls(int pressed, int nowMs);
+int PausedByKey();
+void EndPause();                         // Escape while paused, or the window closed
+// The picture to show for the back buffer now: the back buffer itself when nothing is
+// over it, else a separate picture with the game dimmed under "PAUSED" (dimmed 1) and the
+// sound banner; the back buffer is never changed. When the banner has gone it writes the
+// settings file.
+const uint32_t *OutputPicture(int dimmed, int nowMs);
+// Milliseconds until the banner goes and the output changes by itself, or -1.
+int BannerMillisecondsLeft(int nowMs);
+
+// ---- chance (chance.cpp): splitmix64, the same on every machine and in both back ends ----
+void SeedChance(unsigned long seed);
+unsigned long long ChanceState();        // all the generator holds, to put back later
+void SetChanceState(unsigned long long state);
+
+// ---- recording a run as a replay script (record.cpp) ----
+// Starts keeping the keys of every frame for path: 0, or -1 when the file cannot be written.
+int StartRecording(const char *path, unsigned long seed, int padConnected);
+int Recording();
+// At the end of every frame the game saw (not those of a pause): the keys it read.
+void RecordFrame(uint64_t held);
+// The game's "title" and "stage" events: the first stage chosen starts the recorded play,
+// and frameMs is the frame time the game runs with at that moment.
+void NoteRecordingEvent(const char *name, int value, int frameMs);
+void FinishRecording();                  // writes the file; once
