@@ -63,6 +63,8 @@ void EndPause()
 
 void PressControls(int pressed, int nowMs)
 {
+    if (!pressed)
+        return;
     StartControls();
     if (pressed & ControlPause) {
         if (pausedByKey) {

@@ -1,0 +1,121 @@
+// record_test.cpp -- a run recorded as the window's --record does, replayed by vortane-replay to the same end
+#include "replay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+std::string ReadText(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A walled room with a floor and a door out of reach.
+std::string Room()
+{
+    std::string text = "1 3\n";
+    for (int r = 0; r < 20; r++) {
+        std::string row(20, '0');
+        row[0] = row[19] = '1';
+        if (r == 0 || r == 19 || r == 12)
+            row = std::string(20, '1');
+        if (r == 11)
+            row[4] = 'A', row[15] = 'Z';
+        if (r == 1)
+            row[9] = 'B';
+        text += row + "\n";
+    }
+    return text;
+}
+
+// What the game did from the first stage on, without the frame numbers: the recording
+// leaves out the first title menu (and its sounds, up to the choice in the frame the
+// stage starts in) and every pause, so the same play
+// happens at other frames.
+json Outcome(json state)
+{
+    long start = 0;
+    for (const json &e : state["events"])
+        if (e[1] == "stage") {
+            start = e[0].get<long>();
+            break;
+        }
+    json calls = json::array(), events = json::array();
+    for (const json &s : state["sounds"])
+        if (s[2] != "volume" && s[0].get<long>() > start)
+            calls.push_back({s[1], s[2]});
+    for (const json &e : state["events"])
+        if (e[1] != "pause" && e[1] != "fullscreen")
+            events.push_back({e[1], e[2]});
+    state.erase("frames");
+    state["sounds"] = calls;
+    state["events"] = events;
+    return state;
+}
+
+struct Case {
+    const char *what;
+    std::string args;
+    std::string script;
+    std::vector<std::string> lines;   // the run settings the recording must start with
+};
+
+TEST(Record, ARecordedRunReplaysFrameForFrameToTheSameEnd)
+{
+    std::string data = VORTANE_SOURCE_DIR "/data";
+    std::string room = MakeStageFolder({{1, Room()}, {2, Room()}});
+    std::string boss = ReadText(VORTANE_SOURCE_DIR "/tests/fixtures/solutions/stage50.txt");
+    const Case cases[] = {
+        {"the boss stage, whose moves take random numbers, at 17 ms with pauses and sound keys in it",
+         "--data '" + data + "' --stage 50 --seed 77 --frame-ms 17",
+         "108 -\n312 -\n1 P\n30 Left+Z\n1 P\n135 Right\n1 M\n1 -\n1 Minus\n250 -\n135 Left\n1 Z\n300 -\n400 Right\n",
+         {"@frame-ms 17", "@seed 77", "@stage 50"}},
+        {"from the title: START, a walk, a flip, a retry and back to the title",
+         "--data '" + room + "' --seed 5",
+         "32 -\n1 Down\n1 -\n1 Up\n1 -\n1 Z\n140 -\n60 Right\n1 Up\n90 -\n40 Left\n1 Q\n80 -\n30 Right+F11\n1 Esc\n20 -\n",
+         {"@frame-ms 16", "@seed 5", "@stage 1"}},
+    };
+    for (const Case &c : cases) {
+        std::string recording = TempPath("run.txt");
+        setenv("VORTANE_RECORD", recording.c_str(), 1);
+        ReplayRun played = RunReplay(c.args, c.script);
+        unsetenv("VORTANE_RECORD");
+        ASSERT_EQ(played.status, 0) << c.what << ": " << played.errors;
+        std::string text = ReadText(recording);
+        std::istringstream lines(text);
+        std::vector<std::string> settings;
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line[0] == '@')
+                settings.push_back(line);
+        EXPECT_EQ(settings, c.lines) << c.what << ":\n" << text;
+        for (const char *own : {"P", "M", "Minus", "F11"})
+            EXPECT_EQ(text.find(std::string(" ") + own + "\n"), std::string::npos) << c.what << ": " << own;
+
+        // Only the data folder is given: everything else comes from the recording's own
+        // lines, handed to the runner as the options they stand for.
+        std::string options = "--data '" + c.args.substr(8, c.args.find('\'', 8) - 8) + "'", steps;
+        std::istringstream all(text);
+        for (std::string line; std::getline(all, line);) {
+            if (line.rfind("@frame-ms ", 0) == 0 || line.rfind("@seed ", 0) == 0 || line.rfind("@stage ", 0) == 0)
+                options += " --" + line.substr(1);
+            else if (line[0] != '@')
+                steps += line + "\n";
+        }
+        ReplayRun replayed = RunReplay(options, steps);
+        ASSERT_EQ(replayed.status, 0) << c.what << ": " << replayed.errors << "\n" << text;
+        EXPECT_EQ(Outcome(replayed.state), Outcome(played.state)) << c.what;
+    }
+}
+
+}  // namespace
