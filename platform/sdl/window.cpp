@@ -5,7 +5,8 @@
 // machine with no graphics driver) that renderer would be a software rasteriser that
 // costs several milliseconds per frame and a hundred megabytes to load, so the picture is
 // magnified by whole pixels straight into the window's own surface instead, and the
-// game paces itself. VORTANE_PRESENT=software or =gpu forces either.
+// game paces itself. VORTANE_PRESENT=software or =gpu forces either; =auto asks the
+// GPU renderer what it is even where no graphics device is to be seen.
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/picture.h"
@@ -408,6 +409,8 @@ static int ChoosePresent()
         return 1;
     if (forced && strcmp(forced, "gpu") == 0)
         return 0;
+    if (forced && strcmp(forced, "auto") == 0)
+        return -1;
     // Without a graphics device node no GPU driver can load: only a software rasteriser
     // could, and loading one alone takes half a second.
     if (access("/dev/dri", F_OK) != 0 && access("/dev/nvidiactl", F_OK) != 0)
