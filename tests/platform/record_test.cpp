@@ -102,17 +102,8 @@ TEST(Record, ARecordedRunReplaysFrameForFrameToTheSameEnd)
         for (const char *own : {"P", "M", "Minus", "F11"})
             EXPECT_EQ(text.find(std::string(" ") + own + "\n"), std::string::npos) << c.what << ": " << own;
 
-        // Only the data folder is given: everything else comes from the recording's own
-        // lines, handed to the runner as the options they stand for.
-        std::string options = "--data '" + c.args.substr(8, c.args.find('\'', 8) - 8) + "'", steps;
-        std::istringstream all(text);
-        for (std::string line; std::getline(all, line);) {
-            if (line.rfind("@frame-ms ", 0) == 0 || line.rfind("@seed ", 0) == 0 || line.rfind("@stage ", 0) == 0)
-                options += " --" + line.substr(1);
-            else if (line[0] != '@')
-                steps += line + "\n";
-        }
-        ReplayRun replayed = RunReplay(options, steps);
+        // Only the data folder is given: everything else comes from the recording.
+        ReplayRun replayed = RunReplay("--data '" + c.args.substr(8, c.args.find('\'', 8) - 8) + "'", text);
         ASSERT_EQ(replayed.status, 0) << c.what << ": " << replayed.errors << "\n" << text;
         EXPECT_EQ(Outcome(replayed.state), Outcome(played.state)) << c.what;
     }
