@@ -1,11 +1,12 @@
 // soak.cpp -- vortane-soak: plays every stage for a long while with random held keys, checking the world after every frame
 //
-//   vortane-soak [--frames N] [--seed N] [--data DIR] [--first N] [--last N] [--frame-ms N]
+//   vortane-soak [--frames N] [--seed N] [--data DIR] [--first N] [--last N] [--frame-ms N] [--no-drawing]
 //   --frames N     play frames per stage after its intro (default 100000)
 //   --seed N       seed of the held keys and of the game's random numbers (default: from the clock)
 //   --data DIR     the data folder (default data); the player's save is never read or written
 //   --first/--last the stages to start on (default 1 and 50)
 //   --frame-ms N   virtual frame time (default 16)
+//   --no-drawing   the game's logic only (blasts still advance as drawn): for long soaks
 //
 // Each stage is started as the title would start it and played from there: a clear goes on
 // into the next stage, a miss or a retry reloads. After every frame: objectCount 1..30,
@@ -25,6 +26,7 @@
 #include <string>
 
 static long broken;                 // frames on which a rule was broken
+static long stageBroken;            // the same, on the stage being soaked
 static long checkedFrames;
 static int currentStage;
 
@@ -32,7 +34,8 @@ static void CheckFrame(long frame)
 {
     checkedFrames++;
     if (const char *why = BrokenInvariant(true)) {
-        if (broken++ < 5)
+        broken++;
+        if (stageBroken++ == 0)
             printf("BROKEN stage %d, frame %ld: %s\n", currentStage, frame, why);
     }
 }
@@ -56,6 +59,10 @@ int main(int argc, char **argv)
     std::string data = "data";
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
+        if (arg == "--no-drawing") {
+            SetHeadlessDrawing(0);
+            continue;
+        }
         if (i + 1 >= argc) {
             fprintf(stderr, "vortane-soak: missing value for %s\n", arg.c_str());
             return 2;
@@ -95,6 +102,7 @@ int main(int argc, char **argv)
     for (int stage = first; stage <= last; stage++) {
         currentStage = stage;
         long before = checkedFrames;
+        stageBroken = 0;
         int status = 0;
         int ended = PlayInProcess(RandomKeys(seed * 100 + (unsigned long)stage, lead + frames, false), stage,
                                   seed + (unsigned long)stage, CheckFrame, &status);
@@ -102,9 +110,9 @@ int main(int argc, char **argv)
         for (const RecordedEvent &e : HeadlessEvents())
             count[e.name]++;
         printf("stage %02d: %ld frames checked, %d loads, %d misses, %d retries, %d flips, %d gate turns, "
-               "%d clears%s\n",
+               "%d clears, %ld frames broken%s\n",
                stage, checkedFrames - before, count["stage"], count["miss"], count["retry"], count["flip"],
-               count["gates"], count["clear"], ended ? " (the game ended)" : "");
+               count["gates"], count["clear"], stageBroken, ended ? " (the game ended)" : "");
         fflush(stdout);
         total += checkedFrames - before;
     }

@@ -1,9 +1,5 @@
 // corpus_main.cpp -- a fuzz target as a plain program: runs it once on every file named, and
 // on every file inside every folder named, in name order
-// Only the fuzz targets' own build defines VORTANE_FUZZ_TARGET; a pattern that sweeps this
-// file into another program gets nothing from it.
-#ifdef VORTANE_FUZZ_TARGET
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -51,5 +47,3 @@ int main(int argc, char **argv)
     printf("%zu inputs ran\n", files.size());
     return 0;
 }
-
-#endif

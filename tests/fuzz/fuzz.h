@@ -5,14 +5,9 @@
 #include <cstdint>
 #include <string>
 
-// Each *_fuzz.cpp is one target: built with VORTANE_FUZZ_TARGET it is libFuzzer's entry
-// point (or the corpus player's, corpus_main.cpp). A pattern that sweeps the file into
-// another program gets an unused function instead of a second entry point.
-#ifdef VORTANE_FUZZ_TARGET
+// Each *_fuzz.cpp is one target: libFuzzer's entry point, or the corpus player's
+// (corpus_main.cpp) in the plain build.
 #define FUZZ_TARGET extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-#else
-#define FUZZ_TARGET [[maybe_unused]] static int FuzzTargetNotBuilt(const uint8_t *data, size_t size)
-#endif
 
 // A folder of the target's own for the files it writes, made on first use (in memory
 // where the system offers it) and removed when the program ends.
