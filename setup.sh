@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 # Debian packages, one group per need; add a package to the group that needs it.
 play_packages="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libjpeg-dev libfontconfig-dev"
-test_packages="libgtest-dev nlohmann-json3-dev"
+test_packages="libgtest-dev nlohmann-json3-dev xvfb xauth"
 
 usage() {
   echo "usage: ./setup.sh play | ./setup.sh test" >&2
@@ -51,8 +51,10 @@ configure() {
     -DCMAKE_CXX_FLAGS= "$@" >/dev/null
 }
 
+# The suite runs under a virtual display of its own, so the test that starts the real
+# window never skips for want of one (the others need no display).
 run_suite() {
-  (cd "$1" && ctest --output-on-failure --no-tests=error -j "$jobs")
+  (cd "$1" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --no-tests=error -j "$jobs")
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
