@@ -47,6 +47,8 @@ void SetHeadlessScript(const std::vector<ScriptStep> &steps)
     stepStart = frames;
     scriptFailure.clear();
     stepEnds.clear();
+    // Room for every step's end now, so that noting one during play never allocates.
+    stepEnds.reserve(steps.size());
     AdvanceScript();
 }
 void SetHeadlessConditionReader(double (*reader)(int, int)) { conditionReader = reader; }
