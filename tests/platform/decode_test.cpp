@@ -693,9 +693,9 @@ TEST(Decode, HeadersPromisingMoreThanTheFileAreRefusedBeforeAllocating)
 {
     // 57 bytes: a text chunk claiming nearly 2 GiB.
     Bytes pngText = PngHeader(1, 1);
-    Bytes text = PngChunk("tEXt", {'a', 0, 'b'}, 0x7FFFFFF0);
-    text.resize(24, 0);   // the chunk's length and type, then 16 of the bytes it claims
-    pngText.insert(pngText.end(), text.begin(), text.end());
+    // The chunk's length and type, then 16 of the bytes it claims.
+    Bytes text = PngChunk("tEXt", {'a', 0, 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o'}, 0x7FFFFFF0);
+    pngText.insert(pngText.end(), text.begin(), text.begin() + 24);
     // 68 bytes: 4096 x 2048 with a few bytes of picture data, no end.
     Bytes pngBig = PngHeader(4096, 2048);
     Bytes idat = PngChunk("IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01}, 9);
