@@ -27,6 +27,8 @@ void SelectBackBuffer();
 void ClearScreen();                      // the whole picture black
 void PresentFrame();                     // shows the picture, waits for the vertical blank; picture stays
 void PresentFrameKeepingPicture();
+// 0 while the picture is switched off (a solver's search): drawers without side effects may skip.
+int PictureIsDrawn();
 
 // ---- images ----
 int LoadImage(const char *file);         // BMP, PNG, JPEG, TGA or DDS by content; handle or -1

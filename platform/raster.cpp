@@ -221,6 +221,8 @@ uint32_t ColourFromRgb(int r, int g, int b)
 
 static bool drawingSkipped;
 
+int PictureIsDrawn() { return !drawingSkipped; }
+
 void SetDrawingSkipped(bool skipped)
 {
     drawingSkipped = skipped;

@@ -199,6 +199,12 @@ void DrawPlayer(int step)
 
 void DrawGamePicture(int step)
 {
+    // With the picture off (a solver's search) only what play needs runs: the blasts
+    // advance as they are drawn.
+    if (!PictureIsDrawn()) {
+        DrawObjects();
+        return;
+    }
     DrawTiles();
     DrawObjects();
     DrawPlayer(step);

@@ -30,6 +30,7 @@ enum ScriptVariable : int {
     ScriptKeys, ScriptCharges, ScriptMeter, ScriptSign, ScriptUltimate, ScriptStage,
     ScriptStanding,                     // 1: the next frame pass would find ground under the player
     ScriptPlay,                         // 1: the picture just presented was the frame pass's own
+    ScriptResting,                      // 1: standing, or on spikes the star makes harmless
     ScriptObjectX, ScriptObjectY,       // object slot `slot`
     ScriptObjectLive, ScriptObjectDir, ScriptObjectKey, ScriptObjectKind,
     ScriptTime,                         // seconds of presented frames since the step began

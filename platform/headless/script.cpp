@@ -29,7 +29,7 @@ static const struct {
 } worldNames[] = {
     {"x", ScriptX}, {"y", ScriptY}, {"keys", ScriptKeys}, {"charges", ScriptCharges},
     {"meter", ScriptMeter}, {"sign", ScriptSign}, {"ultimate", ScriptUltimate}, {"stage", ScriptStage},
-    {"standing", ScriptStanding}, {"play", ScriptPlay}, {"t", ScriptTime},
+    {"standing", ScriptStanding}, {"play", ScriptPlay}, {"t", ScriptTime}, {"resting", ScriptResting},
 };
 
 static const struct {

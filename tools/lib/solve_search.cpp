@@ -10,6 +10,7 @@
 #include "game/rungame.h"
 #include "platform/platform.h"
 #include "tools/lib/solve_engine.h"
+#include "tools/lib/solve_world.h"
 #include "world/world.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ uint64_t WalkKeys(int dir) { return dir > 0 ? HeldRight : HeldLeft; }
 
 std::vector<ScriptStep> StepsOf(const Action &a)
 {
-    const ScriptStep landing = Step(0, {Clause(ScriptStanding, CompareTrue, 0), playClause});
+    const ScriptStep landing = Step(0, {Clause(ScriptResting, CompareTrue, 0), playClause});
     switch (a.kind) {
     case WalkTo:
     case WalkWall:
@@ -58,7 +59,7 @@ std::vector<ScriptStep> StepsOf(const Action &a)
     case WalkKey:
         return {Step(WalkKeys(a.dir), {Clause(ScriptKeys, CompareGreaterEqual, a.value), playClause})};
     case WalkOff:
-        return {Step(WalkKeys(a.dir), {Clause(ScriptStanding, CompareTrue, 0, true), playClause}), landing};
+        return {Step(WalkKeys(a.dir), {Clause(ScriptResting, CompareTrue, 0, true), playClause}), landing};
     case Flip:
         return {Step(HeldZ, {Clause(ScriptCharges, CompareEqual, a.value), playClause}), landing};
     case Wait:
@@ -69,7 +70,7 @@ std::vector<ScriptStep> StepsOf(const Action &a)
     return {};
 }
 
-bool Standing() { return GroundUnderPlayer() == 1; }
+bool Standing() { return PlayerResting(); }
 
 // ---- the state table's key: positions quantised, counters, objects, tiles ----
 struct Hasher {

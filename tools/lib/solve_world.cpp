@@ -5,6 +5,12 @@
 #include "platform/headless/headless.h"
 #include "world/world.h"
 
+int PlayerResting()
+{
+    const int ground = GroundUnderPlayer();
+    return ground == 1 || (ground == -1 && ultimateTime > 0);
+}
+
 double ReadWorldForScript(int variable, int slot)
 {
     const StageObject &player = objectTable[0];
@@ -19,6 +25,7 @@ double ReadWorldForScript(int variable, int slot)
     case ScriptUltimate: return ultimateTime;
     case ScriptStage: return stageNumber;
     case ScriptStanding: return GroundUnderPlayer() == 1;
+    case ScriptResting: return PlayerResting();
     case ScriptPlay: return presentingPlay;
     case ScriptObjectX: return o.x;
     case ScriptObjectY: return o.y;

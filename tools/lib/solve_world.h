@@ -5,3 +5,7 @@
 // the object ones): what the replay runner, the solver and the tests register with
 // SetHeadlessConditionReader.
 double ReadWorldForScript(int variable, int slot);
+
+// 1 when the next frame pass finds the player's feet on ground, or on spikes while the
+// star is lit (he walks over them then): where a fall ends.
+int PlayerResting();
