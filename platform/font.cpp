@@ -229,9 +229,10 @@ void PaintGlyph(long long x, long long y, const Glyph &g, const uint8_t *coverag
     long long i0 = std::max(0LL, -x), i1 = std::min((long long)g.width, ScreenWidth - x);
     long long j0 = std::max(0LL, -y), j1 = std::min((long long)g.height, ScreenHeight - y);
     uint32_t alpha = (uint32_t)drawState.alpha;
+    NoteScreenWrite(x + i0, y + j0, x + i1, y + j1);
     for (long long j = j0; j < j1; ++j) {
         const uint8_t *cov = coverage + g.offset + j * g.width + i0;
-        uint32_t *dst = ScreenPixels() + (y + j) * ScreenWidth + x + i0;
+        uint32_t *dst = ScreenBuffer() + (y + j) * ScreenWidth + x + i0;
         for (long long i = 0; i < i1 - i0; ++i) {
             uint32_t c = cov[i];
             if (c == 0)

@@ -174,7 +174,7 @@ const uint32_t *OutputPicture(int dimmed, int nowMs)
         SaveSettings();
     }
     if (!dimmed && !banner)
-        return ScreenPixels();
+        return ScreenPicture();
     if (!fontsMade) {
         fontsMade = 1;
         bigFont = CreateFont("Impact", 64, 3, 2);

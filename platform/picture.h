@@ -20,8 +20,10 @@ struct DecodedPicture {
     std::vector<uint32_t> pixels;
 };
 
-// The back buffer, ScreenWidth * ScreenHeight pixels.
+// The back buffer, ScreenWidth * ScreenHeight pixels, for writing anywhere: a watched area
+// counts as written. ScreenPicture() only reads it.
 uint32_t *ScreenPixels();
+const uint32_t *ScreenPicture();
 
 // Adds a picture to the store and gives its handle (or -1 when it cannot).
 int StorePicture(int width, int height, const uint32_t *pixels);

@@ -27,6 +27,11 @@ void SelectBackBuffer();
 void ClearScreen();                      // the whole picture black
 void PresentFrame();                     // shows the picture, waits for the vertical blank; picture stays
 void PresentFrameKeepingPicture();
+// Starts noting whether anything draws into the rectangle; ScreenAreaWritten() then says 1
+// if anything may have (or the drawing state is not plain, then or now), 0 if it still
+// holds exactly the pixels it held at the watch. One area at a time.
+void WatchScreenArea(int left, int top, int right, int bottom);
+int ScreenAreaWritten();
 // 0 while the picture is switched off (a solver's search): drawers without side effects may skip.
 int PictureIsDrawn();
 

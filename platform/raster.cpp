@@ -122,6 +122,7 @@ void Blit(long long x, long long y, const Picture &p, long long sx, long long sy
     h = std::min(h, ScreenHeight - y);
     if (w <= 0 || h <= 0)
         return;
+    NoteScreenWrite(x, y, x + w, y + h);
     const bool spans = transparent && !p.spans.empty();
     for (long long j = 0; j < h; ++j) {
         long long a = sx, b = sx + w;
@@ -145,11 +146,39 @@ constexpr DrawState FullBrightness()
     return s;
 }
 
+// The watched area; written is set by any write that may overlap it.
+struct Watch {
+    long long left = 0, top = 0, right = 0, bottom = 0;
+    bool written = true;
+};
+Watch watch;
+
 } // namespace
 
 constinit DrawState drawState = FullBrightness();
 
-uint32_t *ScreenPixels() { return screen; }
+void NoteScreenWrite(long long left, long long top, long long right, long long bottom)
+{
+    if (left < watch.right && watch.left < right && top < watch.bottom && watch.top < bottom)
+        watch.written = true;
+}
+
+uint32_t *ScreenBuffer() { return screen; }
+
+void WatchScreenArea(int left, int top, int right, int bottom)
+{
+    watch = {left, top, right, bottom, !drawState.plain};
+}
+
+int ScreenAreaWritten() { return watch.written || !drawState.plain; }
+
+uint32_t *ScreenPixels()
+{
+    NoteScreenWrite(0, 0, ScreenWidth, ScreenHeight);
+    return screen;
+}
+
+const uint32_t *ScreenPicture() { return screen; }
 
 int StorePicture(int width, int height, const uint32_t *pixels)
 {
@@ -212,7 +241,7 @@ int GetImageSize(int image, int *width, int *height)
 // Drawing always goes to the back buffer; there is no other target to select.
 void SelectBackBuffer() {}
 
-void ClearScreen() { memset(screen, 0, sizeof screen); }
+void ClearScreen() { memset(ScreenPixels(), 0, sizeof screen); }
 
 uint32_t ColourFromRgb(int r, int g, int b)
 {
@@ -285,6 +314,7 @@ void DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transpare
     long long r0 = ClampSpan(top, 0, ScreenHeight), r1 = ClampSpan(top + h, 0, ScreenHeight);
     if (c0 >= c1 || r0 >= r1)
         return;
+    NoteScreenWrite(c0, r0, c1, r1);
     for (long long x = c0; x < c1; ++x) {
         long long u = ((x - left) * 2 + 1) * p->width / (w * 2);
         columnSource[x] = (int)(mirrored ? p->width - 1 - u : u);
@@ -327,6 +357,7 @@ void DrawImageRotated(int cx, int cy, double scale, double angle, int image, int
     int x1 = clampTo(std::ceil(cx + maxX) + 1, ScreenWidth);
     int y0 = std::max(0, clampTo(std::floor(cy + minY) - 1, ScreenHeight));
     int y1 = clampTo(std::ceil(cy + maxY) + 1, ScreenHeight);
+    NoteScreenWrite(x0, y0, x1, y1);
     double inv = 1.0 / scale;
     double uDx = c * inv, uDy = s * inv, vDx = -s * inv, vDy = c * inv;
     double w = p->width, h = p->height;

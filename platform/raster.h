@@ -51,6 +51,11 @@ inline long long ClampSpan(long long v, long long lo, long long hi)
     return v < lo ? lo : v > hi ? hi : v;
 }
 
+// Every writer of the back buffer reports the rectangle it may paint (clipped or not),
+// so a watched area knows whether it still holds its pixels; then writes through ScreenBuffer().
+void NoteScreenWrite(long long left, long long top, long long right, long long bottom);
+uint32_t *ScreenBuffer();
+
 // Set by a runner that needs only the game's logic: every draw then does nothing (blending
 // reads as fully transparent until it is set back).
 void SetDrawingSkipped(bool skipped);

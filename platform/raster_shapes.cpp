@@ -16,7 +16,8 @@ void Span(long long y, long long x0, long long x1, uint32_t colour)
         return;
     x0 = ClampSpan(x0, 0, ScreenWidth);
     x1 = ClampSpan(x1, 0, ScreenWidth);
-    uint32_t *dst = ScreenPixels() + y * ScreenWidth;
+    NoteScreenWrite(x0, y, x1, y + 1);
+    uint32_t *dst = ScreenBuffer() + y * ScreenWidth;
     if (drawState.plain) {
         for (long long x = x0; x < x1; ++x)
             dst[x] = colour;

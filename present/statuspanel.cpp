@@ -2,9 +2,11 @@
 //
 // Everything but the two bars changes only when the stage, the keys or the charges do, so
 // it is composed once into an off-screen picture and copied from there until then; the
-// bars, two opaque boxes each that nothing later overlaps, are drawn over the copy every
-// time. The background covers the whole panel, so this gives exactly the pixels of a
-// fresh drawing in the usual order.
+// bars, two opaque boxes each that nothing later overlaps, are drawn over the copy. The
+// background covers the whole panel, so this gives exactly the pixels of a fresh drawing
+// in the usual order. And while neither bar has changed and nothing has drawn into the
+// panel since (the play field stops at its edge), the last frame's panel is still on the
+// screen, pixel for pixel, and is left there.
 #include "present/statuspanel.h"
 
 #include "platform/platform.h"
@@ -30,6 +32,7 @@ struct PanelKey {
 static PanelKey composed;
 static bool composedValid;
 static int panelCache = -1;                  // the composed panel, or -1 before the first
+static int shownMeters[2];                   // the bars' values on the screen at the last drawing
 
 // A meter beyond any real value (a broken stage file) is held where its int and the
 // bar's arithmetic cannot overflow; the bar and colour are long clipped by then.
@@ -126,13 +129,19 @@ void DrawStatusPanel()
         composedValid = false;
     }
     key.cache = panelCache;
+    const int meters[2] = {MeterValue(powerMeter), MeterValue(ultimateTime)};
     if (panelCache < 0 || !composedValid || std::memcmp(&key, &composed, sizeof key) != 0) {
         ComposePanel(key);
         CaptureScreen(PanelLeft, 0, PanelLeft + PanelWidth, PanelHeight, panelCache);
         composed = key;
         composedValid = panelCache >= 0;
+    } else if (meters[0] == shownMeters[0] && meters[1] == shownMeters[1] && !ScreenAreaWritten()) {
+        return;
     } else {
         DrawImagePart(PanelLeft, 0, 0, 0, PanelWidth, PanelHeight, panelCache, 0);
     }
     DrawMeters(white);
+    shownMeters[0] = meters[0];
+    shownMeters[1] = meters[1];
+    WatchScreenArea(PanelLeft, 0, PanelLeft + PanelWidth, PanelHeight);
 }

@@ -4,7 +4,7 @@
 // On the stage of data/ with the most objects, and on the same stage filled with 29
 // objects around the player, it times in one run: the whole frame (a pass of play, its
 // picture and the headless present), the pass of play alone, the status panel alone
-// (reused, and composed afresh), and a plain copy of one 640x480 frame, the floor any
+// (unchanged and left on the screen, copied with a bar moved, and composed afresh), and a plain copy of one 640x480 frame, the floor any
 // picture costs. Then start-up to the first title picture and the peak memory of a
 // vortane-replay run beside this program. Times are this thread's processor time per
 // frame: the median of short rounds, and their best. A measurement, not a test.
@@ -198,6 +198,10 @@ void Report(const char *scene, const World &start, int frames)
         DrawPlayer(0);
     });
     const Figure panel = Time(start, frames, [] { DrawStatusPanel(); });
+    const Figure bar = Time(start, frames, [] {
+        powerMeter = powerMeter < 50 ? 60 : 40;   // a bar longer or shorter every frame
+        DrawStatusPanel();
+    });
     const Figure composed = Time(start, frames, [] {
         keysCollected ^= 1;   // a key taken or given back every frame
         DrawStatusPanel();
@@ -212,7 +216,8 @@ void Report(const char *scene, const World &start, int frames)
     printf("  %-34s %8.2f us  (best %.2f)\n", "play logic only", logic.median, logic.best);
     printf("  %-34s %8.2f us  (best %.2f)\n", "tiles", tiles.median, tiles.best);
     printf("  %-34s %8.2f us  (best %.2f)\n", "objects and the player", objects.median, objects.best);
-    printf("  %-34s %8.2f us  (best %.2f)\n", "status panel, reused", panel.median, panel.best);
+    printf("  %-34s %8.2f us  (best %.2f)\n", "status panel, unchanged (kept)", panel.median, panel.best);
+    printf("  %-34s %8.2f us  (best %.2f)\n", "status panel, a bar moved (copied)", bar.median, bar.best);
     printf("  %-34s %8.2f us  (best %.2f)\n", "status panel, composed afresh", composed.median, composed.best);
     printf("  %-34s %8.2f us  (best %.2f)\n", "floor: copy of one 640x480 frame", copy.median, copy.best);
     printf("  whole frame / floor: %.2f (medians), %.2f (bests), %.2f (median of paired rounds)\n",

@@ -373,7 +373,7 @@ static void ProbeVsync()
     for (int i = 0; i < warmUp + timed; i++) {
         if (i == warmUp)
             start = NowNs();
-        ShowWithRenderer(ScreenPixels());
+        ShowWithRenderer(ScreenPicture());
         SDL_RenderPresent(renderer);
     }
     pacing = (NowNs() - start) / timed < refreshNs / 2;

@@ -307,6 +307,78 @@ TEST_F(StatusPanel, ReusedPanelEqualsAFreshDrawingAcrossChanges)
     }
 }
 
+// The panel's pixels, x 480..639, row by row.
+std::vector<uint32_t> PanelArea()
+{
+    std::vector<uint32_t> out;
+    for (int y = 0; y < ScreenHeight; y++)
+        out.insert(out.end(), ScreenPicture() + y * ScreenWidth + 480, ScreenPicture() + (y + 1) * ScreenWidth);
+    return out;
+}
+
+// Frames as the game draws them: the play field painted up to the panel's edge, perhaps
+// something else drawn (or the counters changed) between frames, then the panel. Whether
+// the panel is left on the screen, copied or composed, its pixels equal a fresh drawing.
+TEST_F(StatusPanel, PanelLeftOnTheScreenEqualsAFreshDrawingFrameAfterFrame)
+{
+    struct Case {
+        const char *between;
+        void (*change)();             // counters, before the frame
+        void (*drawOver)();           // drawn after the play field, before the panel
+    };
+    auto none = [] {};
+    const uint32_t red = ColourFromRgb(250, 10, 10);
+    static int icon = -1;
+    icon = Icon(red);
+    const Case cases[] = {
+        {"first frame", none, none},
+        {"nothing", none, none},
+        {"nothing again", none, none},
+        {"power meter up less than a pixel", [] { powerMeter = 99.95; }, none},
+        {"power meter down one step", [] { powerMeter = 98.5; }, none},
+        {"ultimate down by a fraction", [] { ultimateTime = 49.8; }, none},
+        {"ultimate down a step", [] { ultimateTime = 48.9; }, none},
+        {"a box over the panel's left edge", none, [] { DrawBox(470, 100, 490, 140, ColourFromRgb(250, 10, 10), 1); }},
+        {"a pixel written straight into the back buffer", none,
+         [] { ScreenPixels()[470 * ScreenWidth + 630] = 0xFF; }},
+        {"a ring reaching into the panel", none, [] { DrawCircle(470, 240, 30, ColourFromRgb(250, 10, 10), 0); }},
+        {"a ring left of the panel", none, [] { DrawCircle(200, 240, 30, ColourFromRgb(250, 10, 10), 0); }},
+        {"text over the panel", none, [] { DrawText(560, 20, "W", ColourFromRgb(250, 10, 10), fontSmall); }},
+        {"a picture inside the panel", none, [] { DrawImage(600, 300, icon, 0); }},
+        {"a picture stretched over its edge", none, [] { DrawImageStretched(460, 10, 500, 60, icon, 0); }},
+        {"a picture turned over its edge", none, [] { DrawImageRotated(478, 200, 1.0, 0.5, icon, 0, 0); }},
+        {"the screen cleared", none, [] { ClearScreen(); }},
+        {"a key taken", [] { keysCollected = 4; }, none},
+        {"nothing, at last", none, none},
+    };
+    // The panel area of a fresh drawing for each frame's counters.
+    std::vector<std::vector<uint32_t>> expected;
+    for (const Case &c : cases) {
+        c.change();
+        FillScreen(0);
+        DrawPanelAfresh();
+        expected.push_back(PanelArea());
+    }
+    keysCollected = 3;
+    powerMeter = 99.9;
+    ultimateTime = 50.0;
+
+    uint32_t field = 0x102030;
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const Case &c = cases[i];
+        c.change();
+        field = field * 2654435761u + 12345u;
+        DrawBox(0, 0, 480, 480, field & 0xFFFFFF, 1);
+        c.drawOver();
+        DrawStatusPanel();
+        const std::vector<uint32_t> got = PanelArea();
+        const auto first = std::mismatch(got.begin(), got.end(), expected[i].begin());
+        EXPECT_TRUE(first.first == got.end())
+            << "after " << c.between << ": first difference at (" << 480 + (first.first - got.begin()) % 160
+            << ", " << (first.first - got.begin()) / 160 << ")";
+    }
+}
+
 // A stage file may claim any number of keys and charges: only what fits in the window is
 // drawn, nothing outside the panel, and no loop runs to the file's number.
 TEST_F(StatusPanel, HugeCountsDrawOnlyInsideThePanel)
