@@ -107,7 +107,14 @@ static void UpdateFlyer(StageObject &o)
         o.dir = -o.dir;
 }
 
-// The boss leaves an item on an empty marked cell, or erases whatever else is there.
+static bool OnOuterRing(int column, int row)
+{
+    return column == StageFirst || column == StageLast || row == StageFirst || row == StageLast;
+}
+
+// The boss leaves an item on an empty marked cell, or erases whatever else is there, except
+// the stage's outer ring: dug through, it would drop the player out of the stage, under
+// which nothing holds him and nothing kills him. The blow lands all the same.
 static void ActOnMark()
 {
     int column = (int)bossTarget.x;
@@ -125,7 +132,8 @@ static void ActOnMark()
         }
     } else {
         Play(snd13);
-        SetTile(column, row, TileEmpty);
+        if (!OnOuterRing(column, row))
+            SetTile(column, row, TileEmpty);
     }
 }
 

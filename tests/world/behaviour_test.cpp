@@ -472,6 +472,26 @@ TEST_F(BossTest, ItErasesAnyTileAtTheMark)
     }
 }
 
+// Standing on the ring's bottom row, on its top row upside down, or against a side, the
+// player is not dug out of the stage; one cell inside the ring is dug as any other.
+TEST_F(BossTest, TheOuterRingHoldsUnderTheMark)
+{
+    const struct {
+        int column, row;
+        int erased;
+    } cases[] = {{10, StageLast, 0}, {10, StageFirst, 0}, {StageFirst, 12, 0}, {StageLast, 12, 0},
+                 {10, StageLast - 1, 1}, {StageFirst + 1, StageFirst + 1, 1}};
+    for (const auto &c : cases) {
+        Reset();
+        SetTile(c.column, c.row, TileBlock);
+        bossTarget.x = c.column;
+        bossTarget.y = c.row;
+        Step(4.0, 1);
+        EXPECT_EQ(TileAt(c.column, c.row), c.erased ? TileEmpty : TileBlock) << c.column << ", " << c.row;
+        EXPECT_EQ(Played(), (std::vector<int>{snd13, snd13})) << c.column << ", " << c.row << ": the blow still sounds";
+    }
+}
+
 TEST_F(BossTest, ItLeavesAnItemOnAnEmptyMark)
 {
     struct Case {
