@@ -314,6 +314,7 @@ struct SearchResult {
     std::vector<int> clears;        // node indices of clears, in the order they were popped
     long expanded = 0;
     bool complete = false;
+    int reached = 0;                // where the budget stopped: the first cost field of the next node
     int firstMoves = 0, firstMovesClearing = 0;
     std::string firstMoveKinds;
 };
@@ -374,8 +375,12 @@ SearchResult Search(const GameState &root, const SolveOptions &options, bool byF
         }
         if (best[node.stateId] > c || !pending[index])
             continue;   // reached again more cheaply
-        if (result.expanded >= options.budget || double(std::clock() - started) / CLOCKS_PER_SEC > options.seconds)
+        if (result.expanded >= options.budget || double(std::clock() - started) / CLOCKS_PER_SEC > options.seconds) {
+            // Nodes leave the queue cheapest first, clears among them: every clear cheaper
+            // than this node would have left it already.
+            result.reached = c.a;
             break;
+        }
         std::unique_ptr<GameState> state = std::move(pending[index]);
         result.expanded++;
         ResetHeadless();   // the recorded events and sounds would only grow
@@ -505,7 +510,9 @@ SolveReport SolveStage(int stage, const SolveOptions &options)
     report.firstMovesClearing = byActions.firstMovesClearing;
     report.firstMoveKinds = byActions.firstMoveKinds;
     if (byActions.clears.empty()) {
-        report.note = byActions.complete ? "no clear exists with these actions" : "no clear within the budget";
+        report.note = byActions.complete ? "no clear exists with these actions"
+                                         : "no clear within the budget, none with fewer than " +
+                                               std::to_string(byActions.reached) + " actions";
         return report;
     }
     report.solved = true;
