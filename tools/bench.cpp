@@ -4,10 +4,11 @@
 // On the stage of data/ with the most objects, and on the same stage filled with 29
 // objects around the player, it times in one run: the whole frame (a pass of play, its
 // picture and the headless present), the pass of play alone, the status panel alone
-// (unchanged and left on the screen, copied with a bar moved, and composed afresh), and a plain copy of one 640x480 frame, the floor any
-// picture costs. Then start-up to the first title picture and the peak memory of a
-// vortane-replay run beside this program. Times are this thread's processor time per
-// frame: the median of short rounds, and their best. A measurement, not a test.
+// (unchanged and left on the screen, copied with a bar moved, and composed afresh), and a
+// plain copy of one 640x480 frame, the floor any picture costs. Then start-up to the first
+// title picture and the peak memory of a vortane-replay run beside this program. Times are
+// this thread's processor time per frame: the median of short rounds, and their best. A
+// measurement, not a test.
 #include "game/rungame.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -15,6 +16,7 @@
 #include "platform/platform.h"
 #include "present/playfield.h"
 #include "present/statuspanel.h"
+#include "tools/lib/solve_engine.h"
 #include "world/assets.h"
 #include "world/stage.h"
 #include "world/world.h"
@@ -48,54 +50,17 @@ double WallMilliseconds()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-struct World {
-    uint8_t tiles[GridSize * GridSize];
-    StageObject objects[SlotCount];
-    int32_t count, stage, required, collected, charges, sign;
-    double power, ultimate;
-};
-
-World Snapshot()
-{
-    World w;
-    std::memcpy(w.tiles, TileMap, sizeof w.tiles);
-    std::memcpy(w.objects, objectTable, sizeof w.objects);
-    w.count = objectCount;
-    w.stage = stageNumber;
-    w.required = keysRequired;
-    w.collected = keysCollected;
-    w.charges = gravityCharges;
-    w.sign = gravitySign;
-    w.power = powerMeter;
-    w.ultimate = ultimateTime;
-    return w;
-}
-
-void Restore(const World &w)
-{
-    std::memcpy(TileMap, w.tiles, sizeof w.tiles);
-    std::memcpy(objectTable, w.objects, sizeof w.objects);
-    objectCount = w.count;
-    stageNumber = w.stage;
-    keysRequired = w.required;
-    keysCollected = w.collected;
-    gravityCharges = w.charges;
-    gravitySign = w.sign;
-    powerMeter = w.power;
-    ultimateTime = w.ultimate;
-}
-
 struct Figure {
     double median, best;   // microseconds per frame
 };
 
 // Runs body once per frame in rounds of RoundFrames, the world put back before each
 // round (outside the timing), and gives the median and the best round per frame.
-template <typename Body> Figure Time(const World &start, int frames, Body body)
+template <typename Body> Figure Time(const GameState &start, int frames, Body body)
 {
     std::vector<double> rounds;
     for (int done = 0; done < frames; done += RoundFrames) {
-        Restore(start);
+        RestoreGame(start);
         const double t0 = CpuMicroseconds();
         for (int n = 0; n < RoundFrames; n++)
             body();
@@ -160,12 +125,12 @@ void CopyFrame()
 
 // Whole frames and frame copies in turn, round by round, so that the machine's load
 // weighs on both alike: the median of the rounds' ratios.
-double PairedRatio(const World &start, int frames)
+double PairedRatio(const GameState &start, int frames)
 {
     std::vector<double> ratios;
     int step = 0;
     for (int done = 0; done < frames; done += RoundFrames) {
-        Restore(start);
+        RestoreGame(start);
         double t0 = CpuMicroseconds();
         for (int n = 0; n < RoundFrames; n++)
             if (StepPlay(&step) == PassDraw) {
@@ -182,7 +147,7 @@ double PairedRatio(const World &start, int frames)
     return ratios[ratios.size() / 2];
 }
 
-void Report(const char *scene, const World &start, int frames)
+void Report(const char *scene, const GameState &start, int frames)
 {
     int step = 0;
     const Figure whole = Time(start, frames, [&] {
@@ -209,9 +174,9 @@ void Report(const char *scene, const World &start, int frames)
     const Figure copy = Time(start, frames, [] { CopyFrame(); });
     const double paired = PairedRatio(start, frames);
     int live = 0;
-    for (int i = 1; i < start.count; i++)
+    for (int i = 1; i < start.objectCount; i++)
         live += start.objects[i].state != StateEmpty;
-    printf("%s: stage %d, %d objects\n", scene, start.stage, live);
+    printf("%s: stage %d, %d objects\n", scene, start.stageNumber, live);
     printf("  %-34s %8.2f us  (best %.2f)\n", "whole frame (play, picture, present)", whole.median, whole.best);
     printf("  %-34s %8.2f us  (best %.2f)\n", "play logic only", logic.median, logic.best);
     printf("  %-34s %8.2f us  (best %.2f)\n", "tiles", tiles.median, tiles.best);
@@ -301,9 +266,10 @@ int main(int argc, char **argv)
         int step;
         StepPlay(&step);
     }
-    const World stage = Snapshot();
+    GameState stage, filled;
+    SaveGame(stage);
     FillObjects();
-    const World filled = Snapshot();
+    SaveGame(filled);
     DrawGamePicture(0);   // first touch of every page, outside the timing
 
     Report("busiest stage", stage, frames);

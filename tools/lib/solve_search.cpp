@@ -70,8 +70,6 @@ std::vector<ScriptStep> StepsOf(const Action &a)
     return {};
 }
 
-bool Standing() { return PlayerResting(); }
-
 // ---- the state table's key: positions quantised, counters, objects, tiles ----
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
@@ -141,7 +139,7 @@ class Expander {
     {
         out.clear();
         RestoreGame(from);
-        if (!Standing()) {
+        if (!PlayerResting()) {
             long frames = 0;
             int r = RunUntilStanding(&frames);
             Add({Land, 0, 0}, r, 0, frames);
@@ -182,7 +180,7 @@ class Expander {
     // Passes with nothing held until the player stands: PassGoesOn, or how it ended.
     int RunUntilStanding(long *frames)
     {
-        for (long n = 0; !Standing(); n++) {
+        for (long n = 0; !PlayerResting(); n++) {
             long f;
             int r = StepPass(0, &f);
             *frames += f;
@@ -215,7 +213,7 @@ class Expander {
             }
             x = objectTable[0].x;
             xs.push_back(x);
-            bool standing = Standing();
+            bool standing = PlayerResting();
             if (keysCollected > keys) {
                 keys = keysCollected;
                 Add({WalkKey, (int8_t)dir, (double)keys}, r, 0, frames);
