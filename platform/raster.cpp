@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -40,7 +41,23 @@ void FindSpans(Picture &p)
 constexpr size_t MaxPictures = 1 << 20;
 
 std::vector<Picture> pictures;
-uint32_t screen[ScreenWidth * ScreenHeight];
+// The back buffer, in a 2 MiB page of its own where the system grants one. Tiles and
+// sprites are painted in short rows 2560 bytes apart; in small pages, how those pages
+// happened to lie in memory made one run of the game in three draw a third slower.
+uint32_t *MakeScreen()
+{
+    constexpr size_t Bytes = 2u << 20;
+    static_assert(ScreenWidth * ScreenHeight * sizeof(uint32_t) <= Bytes);
+    void *p = aligned_alloc(Bytes, Bytes);
+    if (!p) {
+        static uint32_t fallback[ScreenWidth * ScreenHeight];
+        return fallback;
+    }
+    madvise(p, Bytes, MADV_HUGEPAGE);
+    memset(p, 0, Bytes);
+    return (uint32_t *)p;
+}
+uint32_t *const screen = MakeScreen();
 
 // Source column of every screen column of the current stretched draw; static so a draw never allocates.
 int columnSource[ScreenWidth];
@@ -241,7 +258,7 @@ int GetImageSize(int image, int *width, int *height)
 // Drawing always goes to the back buffer; there is no other target to select.
 void SelectBackBuffer() {}
 
-void ClearScreen() { memset(ScreenPixels(), 0, sizeof screen); }
+void ClearScreen() { memset(ScreenPixels(), 0, sizeof(uint32_t) * ScreenWidth * ScreenHeight); }
 
 uint32_t ColourFromRgb(int r, int g, int b)
 {
