@@ -9,6 +9,7 @@
 #include "present/playfield.h"
 #include "present/statuspanel.h"
 #include "present/sequences.h"
+#include "present/times.h"
 #include "world/assets.h"
 #include "world/stage.h"
 #include "world/tilecollide.h"
@@ -22,6 +23,9 @@ static const double meterRefill = 60.0;      // meter units/s while standing wit
 static const double ultimateDrain = 24.0;    // units/s: a full 100 lasts about 4.17 s
 static const int lastStage = 50;
 static const int LookPadButton = InputButton1 << 4;   // pad button 5, the left shoulder
+static const char *const TimerSetting = "timer";      // 1: the runner's timer shows
+
+static int timerKeyHeld;                 // the T key was down at the last pass's look
 
 int32_t presentingPlay;
 
@@ -72,6 +76,7 @@ static int ClearStage()
     }
     if (LoadStage(stageNumber, &player.x, &player.y) != 0)
         return 1;
+    stageTime = 0;
     WriteSaveFile();
     RememberFurthestStage();
     StageIntro();
@@ -100,6 +105,7 @@ static int PlayPass(int input, int retry, int *step)
     if (stageDamaged)
         return PassLeave;
 
+    CountPlayTime(frameSeconds);
     player.y += gravitySign * frameSeconds * fallSpeed;
     int ground = TestFeet(player);
     if (ground == 0) {
@@ -148,10 +154,20 @@ static int PlayPass(int input, int retry, int *step)
     return PassDraw;
 }
 
+// The timer key turns the runner's timer on and off once per press; it touches no rule of play.
+static void ReadTimerKey()
+{
+    const int down = KeyDown(ScanT);
+    if (down && !timerKeyHeld)
+        timerShown = !timerShown;
+    timerKeyHeld = down;
+}
+
 // One pass of play, from the quit test up to the picture.
 int StepPlay(int *step)
 {
     *step = 0;
+    ReadTimerKey();
     // Space is InputButton10 only on the combined word; here it does not quit.
     if (KeyDown(ScanEscape) || (ReadInputWord(InputPad1) & InputButton10))
         return PassLeave;
@@ -230,14 +246,22 @@ int RunGame()
     LoadStartupAssets();
     LoadHintFont();
 
+    timerShown = GetSetting(TimerSetting, 0) == 1;
     StageObject &player = objectTable[0];
     for (;;) {
         TitleMenu(0);
+        // A run is timed whole only when it begins at the first stage.
+        stageTime = 0;
+        runTime = 0;
+        runTimed = stageNumber == 1;
         if (LoadStage(stageNumber, &player.x, &player.y) == 0) {
             StageIntro();
             PlayStage();
             StopUltimateMusic();
         }
+        runTimed = 0;
+        SetSetting(TimerSetting, timerShown);
+        SaveSettings();
         // A damaged file, found at the start or at any reload, sends the player back to the
         // title with the save as it was.
         if (stageDamaged)

@@ -9,7 +9,7 @@ uint64_t GameKeys(uint64_t held);
 // What KeyDown and ReadInputWord answer while these keys are held.
 int KeyDownIn(uint64_t held, int scanCode);
 int InputWordIn(uint64_t held, int source);
-// The keys a recording keeps: the ones the game reads, not the platform's own.
+// The keys a recording keeps: the ones play reads, not the platform's own nor the timer key.
 uint64_t RecordedKeys(uint64_t held);
 
 // ---- the platform's own controls (overlay.cpp) ----

@@ -23,6 +23,7 @@ int KeyDownIn(uint64_t held, int scanCode)
         {ScanM, HeldM}, {ScanMinus, HeldMinus}, {ScanEquals, HeldPlus}, {ScanF11, HeldF11},
         {ScanLeftAlt, HeldAlt}, {ScanKeypadMinus, HeldKeypadMinus}, {ScanKeypadPlus, HeldKeypadPlus},
         {ScanLeft, HeldLeft}, {ScanRight, HeldRight}, {ScanUp, HeldUp}, {ScanDown, HeldDown},
+        {ScanT, HeldT},
     };
     uint64_t keys = GameKeys(held);
     for (const auto &k : keyBits)
@@ -60,7 +61,7 @@ int InputWordIn(uint64_t held, int source)
 uint64_t RecordedKeys(uint64_t held)
 {
     const uint64_t platformOwn = HeldP | PadButton4 | HeldM | HeldMinus | HeldPlus | HeldF11 | HeldAlt |
-                                 HeldKeypadMinus | HeldKeypadPlus;
+                                 HeldKeypadMinus | HeldKeypadPlus | HeldT;
     return GameKeys(held) & ~platformOwn;
 }
 

@@ -87,7 +87,7 @@ enum { InputPad1 = 1, InputPad1AndKeys = 0x1001 };
 enum { ScanEscape = 1, ScanQ = 16 };
 // Keys read only by the additions around the game (pause, look, sound, full screen, menus).
 enum {
-    ScanMinus = 12, ScanEquals = 13, ScanTab = 15, ScanP = 25, ScanEnter = 28, ScanZ = 44, ScanX = 45,
+    ScanMinus = 12, ScanEquals = 13, ScanTab = 15, ScanT = 20, ScanP = 25, ScanEnter = 28, ScanZ = 44, ScanX = 45,
     ScanM = 50, ScanLeftAlt = 56, ScanSpace = 57, ScanKeypadMinus = 74, ScanKeypadPlus = 78,
     ScanF11 = 87, ScanKeypadEnter = 0x9C, ScanUp = 0xC8, ScanLeft = 0xCB, ScanRight = 0xCD, ScanDown = 0xD0,
 };

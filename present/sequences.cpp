@@ -9,6 +9,7 @@
 #include "present/controls.h"
 #include "present/playfield.h"
 #include "present/statuspanel.h"
+#include "present/times.h"
 #include "world/assets.h"
 #include "world/stage.h"
 #include "world/world.h"
@@ -134,6 +135,7 @@ void ShowStageClear()
     DrawObjects();
     DrawText(150, 150, "STAGE CLEAR!", White(), fontBanner);
     DrawPlayer(0);
+    DrawClearTime();
     DrawStatusPanel();
     PresentFrameKeepingPicture();
     WaitMilliseconds(1000);
@@ -141,6 +143,7 @@ void ShowStageClear()
     DrawTiles();
     DrawObjects();
     DrawText(150, 150, "STAGE CLEAR!", White(), fontBanner);
+    DrawClearTime();
     DrawStatusPanel();
     PresentFrameKeepingPicture();
     Fade(-1);
@@ -162,6 +165,7 @@ void ShowAllClear()
     for (;;) {
         DrawImagePart(0, 0, (int)o, 0, 640, 480, endingImage, 0);
         DrawText(180, 150, "ALL CLEAR!", White(), fontBanner);
+        DrawEndingTime();
         PresentFrame();
         o += 20.0 * frameSeconds;
         if (o >= 760.0 || KeyDown(ScanEscape) || (ReadInputWord(InputPad1) & InputButton10))

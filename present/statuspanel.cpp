@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "present/panellayout.h"
+#include "present/times.h"
 #include "world/assets.h"
 #include "world/world.h"
 
@@ -101,7 +102,7 @@ int StatusPanelIsOpaque()
     return GetImageSize(statusImage, &w, &h) == 0 && w >= PanelWidth && h >= PanelHeight;
 }
 
-void DrawStatusPanel()
+static void PaintPanel()
 {
     PanelKey key;
     std::memset(&key, 0, sizeof key);   // padding too: keys are compared whole
@@ -144,4 +145,12 @@ void DrawStatusPanel()
     shownMeters[0] = meters[0];
     shownMeters[1] = meters[1];
     WatchScreenArea(PanelLeft, 0, PanelLeft + PanelWidth, PanelHeight);
+}
+
+void DrawStatusPanel()
+{
+    PaintPanel();
+    // Over the panel, after its watch began: while the timer shows, every frame paints the
+    // panel afresh from its composed copy.
+    DrawRunTimer();
 }

@@ -61,6 +61,11 @@ static void WriteState(FILE *f, int exited, int status)
             exitColumn, exitRow);
     fprintf(f, "  \"objectCount\": %d,\n  \"frameSeconds\": ", objectCount);
     PrintDouble(f, frameSeconds);
+    fprintf(f, ",\n  \"stageTime\": ");
+    PrintDouble(f, stageTime);
+    fprintf(f, ",\n  \"runTime\": ");
+    PrintDouble(f, runTime);
+    fprintf(f, ",\n  \"runTimed\": %d", runTimed);
     fprintf(f, ",\n  \"objects\": [\n");
     for (int i = 0; i < SlotCount; i++) {
         const StageObject &o = objectTable[i];

@@ -16,6 +16,9 @@ double ultimateTime;
 int32_t exitColumn, exitRow;
 int32_t gravitySign;
 double frameSeconds;
+double stageTime;
+double runTime;
+int32_t runTimed;
 
 int TileAt(int column, int row)
 {
@@ -31,4 +34,10 @@ void SetTile(int column, int row, int code)
     if (column < 0 || column >= GridSize || row < 0 || row >= GridSize)
         return;
     TileMap[column * GridSize + row] = (uint8_t)code;
+}
+
+void CountPlayTime(double seconds)
+{
+    stageTime += seconds;
+    runTime += seconds;
 }

@@ -100,6 +100,15 @@ extern int32_t exitColumn, exitRow;            // exitTile: the cell that clears
 extern int32_t gravitySign;                    // +1 falls to larger rows, -1 to smaller
 extern double frameSeconds;                    // seconds per presented frame
 
+// Play time, in seconds of world time: the time the frame passes applied to the world,
+// so it reads the same at every refresh rate. Sequences, pauses and the look key add
+// nothing; retries and misses go on counting.
+extern double stageTime;                       // s since this stage's first frame of play
+extern double runTime;                         // s since the run began at stage 1
+extern int32_t runTimed;                       // 1 while the run began at stage 1 and has not left play
+
 // The tile at (column, row); cells outside the 30 x 30 grid read as TileBlock.
 int TileAt(int column, int row);
 void SetTile(int column, int row, int code);   // ignored outside the grid
+// Adds one frame pass's world time (s) to the stage and run times.
+void CountPlayTime(double seconds);

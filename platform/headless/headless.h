@@ -21,6 +21,7 @@ enum : uint64_t {
     HeldP = 1ull << 32, HeldTab = 1ull << 33, HeldEnter = 1ull << 34, HeldKeypadEnter = 1ull << 35,
     HeldM = 1ull << 36, HeldMinus = 1ull << 37, HeldPlus = 1ull << 38, HeldF11 = 1ull << 39,
     HeldAlt = 1ull << 40, HeldKeypadMinus = 1ull << 41, HeldKeypadPlus = 1ull << 42,
+    HeldT = 1ull << 43,                 // the runner's timer on and off
 };
 
 // What a step's condition reads. The headless back end knows only ScriptTime; everything

@@ -205,7 +205,7 @@ uint64_t KeysNow()
         {SDL_SCANCODE_MINUS, SDL_SCANCODE_MINUS, HeldMinus}, {SDL_SCANCODE_EQUALS, SDL_SCANCODE_EQUALS, HeldPlus},
         {SDL_SCANCODE_F11, SDL_SCANCODE_F11, HeldF11}, {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT, HeldAlt},
         {SDL_SCANCODE_KP_MINUS, SDL_SCANCODE_KP_MINUS, HeldKeypadMinus},
-        {SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_PLUS, HeldKeypadPlus},
+        {SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_PLUS, HeldKeypadPlus}, {SDL_SCANCODE_T, SDL_SCANCODE_T, HeldT},
     };
     uint64_t held = closed ? (uint64_t)HeldClose : 0;
     for (const auto &k : keys)
