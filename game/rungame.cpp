@@ -241,30 +241,38 @@ int RunGame()
         return -1;
     RemoveInterruptedWrite(SaveFilePath());   // a save cut short by a crash: the old one stands
     SelectBackBuffer();
-    frameSeconds = MeasureFrameTime() * 0.001;
+    MeasureFrameSeconds();
     InitKindTable();
     LoadStartupAssets();
     LoadHintFont();
-
     timerShown = GetSetting(TimerSetting, 0) == 1;
+    for (;;)
+        PlayFromTitle();
+}
+
+void MeasureFrameSeconds()
+{
+    frameSeconds = MeasureFrameTime() * 0.001;
+}
+
+void PlayFromTitle()
+{
     StageObject &player = objectTable[0];
-    for (;;) {
-        TitleMenu(0);
-        // A run is timed whole only when it begins at the first stage.
-        stageTime = 0;
-        runTime = 0;
-        runTimed = stageNumber == 1;
-        if (LoadStage(stageNumber, &player.x, &player.y) == 0) {
-            StageIntro();
-            PlayStage();
-            StopUltimateMusic();
-        }
-        runTimed = 0;
-        SetSetting(TimerSetting, timerShown);
-        SaveSettings();
-        // A damaged file, found at the start or at any reload, sends the player back to the
-        // title with the save as it was.
-        if (stageDamaged)
-            ShowDamagedStage();
+    TitleMenu(0);
+    // A run is timed whole only when it begins at the first stage.
+    stageTime = 0;
+    runTime = 0;
+    runTimed = stageNumber == 1;
+    if (LoadStage(stageNumber, &player.x, &player.y) == 0) {
+        StageIntro();
+        PlayStage();
+        StopUltimateMusic();
     }
+    runTimed = 0;
+    SetSetting(TimerSetting, timerShown);
+    SaveSettings();
+    // A damaged file, found at the start or at any reload, sends the player back to the
+    // title with the save as it was.
+    if (stageDamaged)
+        ShowDamagedStage();
 }

@@ -4,7 +4,7 @@
 #include "replay.h"
 #include "stagecheck.h"
 #include "tools/lib/inprocess.h"
-#include "tools/lib/solve_world.h"
+#include "tools/lib/script_conditions.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
