@@ -21,8 +21,7 @@ int RunFramePass(int input, int retry);
 void PlayStage();
 
 // Starts the platform, loads everything and plays for ever; returns -1 only when the
-// platform cannot start (the program otherwise ends through the title menu or a
-// missing stage file).
+// platform cannot start (the program otherwise ends through the title menu).
 int RunGame();
 
 enum { PassDraw, PassNoPicture, PassLeave, PassLook };
