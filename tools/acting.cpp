@@ -10,7 +10,7 @@
 // counts only the play frames in which the player's column changed: keys held against a
 // wall or in the air do not move him.
 #include "game/rungame.h"
-#include "tools/lib/solve_engine.h"
+#include "tools/lib/inprocess_game.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +63,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: vortane-acting [--data DIR] [--frame-ms N] --stage N|A-B [--solutions DIR]\n");
         return 2;
     }
-    if (OpenSolverGame(data) != 0) {
+    if (OpenGameInProcess(data) != 0) {
         fprintf(stderr, "vortane-acting: cannot make a temporary folder\n");
         return 2;
     }
