@@ -10,6 +10,10 @@
 // title without saving.
 int LoadStage(int stage, double *startX, double *startY);
 
+// The stage being played again from its file, the player put back on its start (a miss,
+// a retry); he keeps his facing. LoadStage's result.
+int ReloadStage();
+
 // 1 when the last LoadStage found its file damaged. The frame loop reads it after a miss,
 // whose reload runs inside the sequences.
 extern int32_t stageDamaged;
