@@ -15,6 +15,7 @@ int32_t stageDamaged;
 // row can neither overrun the buffer nor spill into the next row.
 static const int rowBufferSize = 24;
 static const int rowCount = StageLast - StageFirst + 1;
+static const long MaxStageFileBytes = 64 * 1024;   // bytes; a stage is some 450, comments and all
 
 // Everything of a file the loader uses, read before the world is touched.
 struct StageText {
@@ -187,7 +188,7 @@ int LoadStage(int stage, double *startX, double *startY)
 {
     char path[1024];
     MakeDataPath(path, sizeof path, "stage%02d.dat", stage);
-    FILE *f = fopen(path, "r");
+    FILE *f = OpenFileToRead(path, MaxStageFileBytes);
     if (!f)
         EndProgram(0);
     StageText text;
