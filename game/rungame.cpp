@@ -225,22 +225,30 @@ int RunGame()
         return -1;
     RemoveInterruptedWrite(SaveFilePath());   // a save cut short by a crash: the old one stands
     SelectBackBuffer();
-    frameSeconds = MeasureFrameTime() * 0.001;
+    MeasureFrameSeconds();
     InitKindTable();
     LoadStartupAssets();
     LoadHintFont();
+    for (;;)
+        PlayFromTitle();
+}
 
+void MeasureFrameSeconds()
+{
+    frameSeconds = MeasureFrameTime() * 0.001;
+}
+
+void PlayFromTitle()
+{
     StageObject &player = objectTable[0];
-    for (;;) {
-        TitleMenu(0);
-        if (LoadStage(stageNumber, &player.x, &player.y) == 0) {
-            StageIntro();
-            PlayStage();
-            StopUltimateMusic();
-        }
-        // A damaged file, found at the start or at any reload, sends the player back to the
-        // title with the save as it was.
-        if (stageDamaged)
-            ShowDamagedStage();
+    TitleMenu(0);
+    if (LoadStage(stageNumber, &player.x, &player.y) == 0) {
+        StageIntro();
+        PlayStage();
+        StopUltimateMusic();
     }
+    // A damaged file, found at the start or at any reload, sends the player back to the
+    // title with the save as it was.
+    if (stageDamaged)
+        ShowDamagedStage();
 }

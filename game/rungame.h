@@ -20,6 +20,13 @@ int RunFramePass(int input, int retry);
 // pad button 10, the window closed, or the last stage cleared.
 void PlayStage();
 
+// The frame time the display presents at, measured, into frameSeconds.
+void MeasureFrameSeconds();
+// One turn of the game's endless loop: the title menu, then the chosen stage's intro and
+// play until the player leaves it; a damaged stage file is said on screen. The tools that
+// play scripts in-process run exactly this after start-up.
+void PlayFromTitle();
+
 // Starts the platform, loads everything and plays for ever; returns -1 only when the
 // platform cannot start (the program otherwise ends through the title menu or a
 // missing stage file).

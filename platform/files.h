@@ -3,10 +3,11 @@
 
 #include <cstddef>
 
-// The folder the game reads ("data" under the working folder unless a runner says otherwise).
+#include "platform/platform.h"
+
+// The folder the game reads, chosen by a runner; the save goes beside it again.
 void SetDataFolder(const char *folder);
-const char *DataFolder();
-// The save file ("<data folder>/save.dat" unless a runner says otherwise).
+// The save file, chosen by a runner (nullptr: save.dat in the save folder again).
 void SetSaveFilePath(const char *path);
 
 // Replaces path (through its symbolic links, if any) by size bytes, crash-safely, and

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/headless/headless.h"
-#include "tools/lib/solve_engine.h"
+#include "tools/lib/inprocess_game.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +37,15 @@ inline std::string StageName(int stage)
 // Opens the game's logic on a data folder for the test and gives everything back after.
 class InProcessGame : public testing::Test {
   protected:
-    void Open(const std::string &folder) { ASSERT_EQ(OpenSolverGame(folder), 0); }
-    void TearDown() override { CloseSolverGame(); }
+    void Open(const std::string &folder) { ASSERT_EQ(OpenGameInProcess(folder), 0); }
+    void TearDown() override { CloseGameInProcess(); }
 };
 
 template <class T>
 class InProcessGameWithParam : public testing::TestWithParam<T> {
   protected:
-    void Open(const std::string &folder) { ASSERT_EQ(OpenSolverGame(folder), 0); }
-    void TearDown() override { CloseSolverGame(); }
+    void Open(const std::string &folder) { ASSERT_EQ(OpenGameInProcess(folder), 0); }
+    void TearDown() override { CloseGameInProcess(); }
 };
 
 #define STAGECHECK_FIXTURES VORTANE_SOURCE_DIR "/tests/fixtures/stagecheck"

@@ -16,7 +16,7 @@
 #include "platform/platform.h"
 #include "present/playfield.h"
 #include "present/statuspanel.h"
-#include "tools/lib/solve_engine.h"
+#include "tools/lib/inprocess_game.h"
 #include "world/assets.h"
 #include "world/stage.h"
 #include "world/world.h"
@@ -56,11 +56,11 @@ struct Figure {
 
 // Runs body once per frame in rounds of RoundFrames, the world put back before each
 // round (outside the timing), and gives the median and the best round per frame.
-template <typename Body> Figure Time(const GameState &start, int frames, Body body)
+template <typename Body> Figure Time(const WorldSnapshot &start, int frames, Body body)
 {
     std::vector<double> rounds;
     for (int done = 0; done < frames; done += RoundFrames) {
-        RestoreGame(start);
+        RestoreSnapshot(start);
         const double t0 = CpuMicroseconds();
         for (int n = 0; n < RoundFrames; n++)
             body();
@@ -125,12 +125,12 @@ void CopyFrame()
 
 // Whole frames and frame copies in turn, round by round, so that the machine's load
 // weighs on both alike: the median of the rounds' ratios.
-double PairedRatio(const GameState &start, int frames)
+double PairedRatio(const WorldSnapshot &start, int frames)
 {
     std::vector<double> ratios;
     int step = 0;
     for (int done = 0; done < frames; done += RoundFrames) {
-        RestoreGame(start);
+        RestoreSnapshot(start);
         double t0 = CpuMicroseconds();
         for (int n = 0; n < RoundFrames; n++)
             if (StepPlay(&step) == PassDraw) {
@@ -147,7 +147,7 @@ double PairedRatio(const GameState &start, int frames)
     return ratios[ratios.size() / 2];
 }
 
-void Report(const char *scene, const GameState &start, int frames)
+void Report(const char *scene, const WorldSnapshot &start, int frames)
 {
     int step = 0;
     const Figure whole = Time(start, frames, [&] {
@@ -266,10 +266,10 @@ int main(int argc, char **argv)
         int step;
         StepPlay(&step);
     }
-    GameState stage, filled;
-    SaveGame(stage);
+    WorldSnapshot stage, filled;
+    TakeSnapshot(stage);
     FillObjects();
-    SaveGame(filled);
+    TakeSnapshot(filled);
     DrawGamePicture(0);   // first touch of every page, outside the timing
 
     Report("busiest stage", stage, frames);

@@ -16,7 +16,7 @@
 // an option given on the command line wins. A condition step that never holds stops the
 // run with a line on standard error, "scriptFailure" in the state and exit status 3.
 #include "game/rungame.h"
-#include "tools/lib/solve_world.h"
+#include "tools/lib/script_conditions.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "world/world.h"

@@ -14,8 +14,10 @@
 //                  plays solutions at 16 and 7 ms and with timed steps shifted by 2 frames
 //                  at 16 ms; --every-step: also every condition step but a flip held 2
 //                  frames longer and shorter; status 1 if any run does not clear
-#include "tools/lib/solve_engine.h"
+#include "tools/lib/inprocess_game.h"
+#include "tools/lib/solution_check.h"
 #include "tools/lib/solve_search.h"
+#include "tools/lib/thoughtless.h"
 
 #include <ctime>
 #include <cstdio>
@@ -167,7 +169,7 @@ int main(int argc, char **argv)
         Usage("no --stage");
     if (!checkFile.empty() && first != last)
         Usage("--check takes one stage; use --check-dir for several");
-    if (OpenSolverGame(data) != 0) {
+    if (OpenGameInProcess(data) != 0) {
         fprintf(stderr, "vortane-solve: cannot make a temporary folder\n");
         return 2;
     }

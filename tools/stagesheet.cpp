@@ -8,7 +8,7 @@
 #include "game/rungame.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
-#include "tools/lib/solve_engine.h"
+#include "tools/lib/inprocess_game.h"
 #include "world/assets.h"
 #include "world/world.h"
 
@@ -100,7 +100,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "vortane-stagesheet: usage: vortane-stagesheet [--data DIR] [--stages A-B] OUTDIR\n");
         return 2;
     }
-    if (OpenSolverGame(data) != 0)
+    if (OpenGameInProcess(data) != 0)
         return 2;
     SetHeadlessDrawing(1);
     LoadStartupAssets();

@@ -1,7 +1,8 @@
 // stages_test.cpp -- the fifty stages: within the format's limits, no thoughtless clear, fair solutions, one run through
 #include "replay.h"
 #include "stagecheck.h"
-#include "tools/lib/solve_search.h"
+#include "tools/lib/solution_check.h"
+#include "tools/lib/thoughtless.h"
 #include "tools/lib/solve_stagefile.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,9 @@
 // solve_test.cpp -- the stage checks proved on a tiny stage set, and the solver finding what is there
 #include "replay.h"
 #include "stagecheck.h"
+#include "tools/lib/solution_check.h"
 #include "tools/lib/solve_search.h"
+#include "tools/lib/thoughtless.h"
 #include "tools/lib/solve_stagefile.h"
 
 #include <gtest/gtest.h>

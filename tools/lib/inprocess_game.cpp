@@ -1,12 +1,10 @@
-// solve_engine.cpp -- the real game run in this process without drawing: stages, saved states, passes, scripts
-#include "tools/lib/solve_engine.h"
+// inprocess_game.cpp -- the real game run in this process without drawing: stages, passes, scripts
+#include "tools/lib/inprocess_game.h"
 
 #include "game/rungame.h"
-#include "game/titlemenu.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "present/sequences.h"
-#include "tools/lib/solve_world.h"
+#include "tools/lib/script_conditions.h"
 #include "world/assets.h"
 #include "world/stage.h"
 
@@ -34,7 +32,7 @@ static void RemoveTemporarySave()
     rmdir(tempFolder.c_str());
 }
 
-int OpenSolverGame(const std::string &dataFolder)
+int OpenGameInProcess(const std::string &dataFolder)
 {
     if (!opened) {
         foundFolder = DataFolder();
@@ -62,7 +60,7 @@ int OpenSolverGame(const std::string &dataFolder)
     return 0;
 }
 
-void CloseSolverGame()
+void CloseGameInProcess()
 {
     if (!opened)
         return;
@@ -82,56 +80,18 @@ bool StageFileExists(int stage)
     return access(path, R_OK) == 0;
 }
 
-void SaveGame(GameState &s)
-{
-    memcpy(s.tiles.data(), TileMap, sizeof TileMap);
-    memcpy(s.objects.data(), objectTable, sizeof objectTable);
-    s.objectCount = objectCount;
-    s.stageNumber = stageNumber;
-    s.keysRequired = keysRequired;
-    s.keysCollected = keysCollected;
-    s.gravityCharges = gravityCharges;
-    s.powerMeter = powerMeter;
-    s.ultimateTime = ultimateTime;
-    s.exitColumn = exitColumn;
-    s.exitRow = exitRow;
-    s.gravitySign = gravitySign;
-    s.frameSeconds = frameSeconds;
-    s.random = HeadlessRandomState();
-}
-
-void RestoreGame(const GameState &s)
-{
-    memcpy(TileMap, s.tiles.data(), sizeof TileMap);
-    memcpy(objectTable, s.objects.data(), sizeof objectTable);
-    objectCount = s.objectCount;
-    stageNumber = s.stageNumber;
-    keysRequired = s.keysRequired;
-    keysCollected = s.keysCollected;
-    gravityCharges = s.gravityCharges;
-    powerMeter = s.powerMeter;
-    ultimateTime = s.ultimateTime;
-    exitColumn = s.exitColumn;
-    exitRow = s.exitRow;
-    gravitySign = s.gravitySign;
-    frameSeconds = s.frameSeconds;
-    SetHeadlessRandomState(s.random);
-}
-
 void ResetGame(int frameMs, unsigned long seed)
 {
     ResetHeadless();
     SetHeadlessFrameMilliseconds(frameMs);
     SetHeadlessSeed(seed);
-    memset(TileMap, 0, sizeof TileMap);
-    memset((void *)objectTable, 0, sizeof objectTable);
-    objectCount = 0;
-    stageNumber = 1;
-    keysRequired = keysCollected = gravityCharges = 0;
-    powerMeter = ultimateTime = 0;
-    exitColumn = exitRow = gravitySign = 0;
+    WorldSnapshot start;
+    memset((void *)&start, 0, sizeof start);
+    start.stageNumber = 1;
     // As RunGame sets it from the calibration, which measures exactly the virtual frame time.
-    frameSeconds = frameMs * 0.001;
+    start.frameSeconds = frameMs * 0.001;
+    start.random = HeadlessRandomState();
+    RestoreSnapshot(start);
     presentingPlay = 0;
 }
 
@@ -246,13 +206,11 @@ static ScriptResult RunChain(const std::vector<std::vector<ScriptStep>> &scripts
     SetHeadlessStopAction(ScriptStops);
     if (setjmp(scriptJump) == 0) {
         scriptGuard = true;
-        // What RunGame does, but the loading done once in OpenSolverGame.
+        // RunGame's start-up, the loading done once in OpenGameInProcess, then one turn of
+        // its loop.
         StartPlatform();
-        frameSeconds = MeasureFrameTime() * 0.001;
-        TitleMenu(0);
-        LoadStage(stageNumber, &objectTable[0].x, &objectTable[0].y);
-        StageIntro();
-        PlayStage();
+        MeasureFrameSeconds();
+        PlayFromTitle();
         out.outcome = ScriptResult::Left;
     }
     scriptGuard = false;

@@ -1,39 +1,25 @@
-// solve_engine.h -- the real game run in this process without drawing: stages, saved states, passes, scripts
+// inprocess_game.h -- the real game run in this process without drawing: stages, passes, scripts
 //
-// The solver, the stage checks and the tests drive the game's own frame pass here, on the
-// headless back end with drawing switched off. Runs are saved and taken up again by
-// copying the world's globals and the random generator (GameState).
+// The solver, the benchmark, the stage sheets and the tests drive the game's own frame pass
+// here, on the headless back end with drawing switched off. Runs are saved and taken up
+// again with world snapshots (world_snapshot.h).
 #pragma once
 
 #include "platform/headless/headless.h"
-#include "world/world.h"
+#include "tools/lib/world_snapshot.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
 // Once per process (later calls only change the folder): the data folder, a temporary
 // save file, drawing off, the kind table and sounds. 0, or -1 when no temporary
 // folder can be made (a missing data folder still opens: every asset is optional).
-int OpenSolverGame(const std::string &dataFolder);
-// Gives back what OpenSolverGame changed (drawing on, hooks off, the data folder it found),
+int OpenGameInProcess(const std::string &dataFolder);
+// Gives back what OpenGameInProcess changed (drawing on, hooks off, the data folder it found),
 // for tests that run other in-process tests after.
-void CloseSolverGame();
+void CloseGameInProcess();
 // Whether data folder holds stageNN.dat.
 bool StageFileExists(int stage);
-
-// Everything the frame pass reads and writes.
-struct GameState {
-    std::array<uint8_t, GridSize * GridSize> tiles;
-    std::array<StageObject, SlotCount> objects;
-    int32_t objectCount, stageNumber, keysRequired, keysCollected, gravityCharges;
-    double powerMeter, ultimateTime;
-    int32_t exitColumn, exitRow, gravitySign;
-    double frameSeconds;
-    unsigned long long random;
-};
-void SaveGame(GameState &s);
-void RestoreGame(const GameState &s);
 
 // The world as the program starts (stage 1, nothing loaded) at this frame time and seed.
 void ResetGame(int frameMs, unsigned long seed = 1);

@@ -1,4 +1,4 @@
-// solve_world.h -- the world as replay-script conditions and the solver read it
+// script_conditions.h -- the world as replay-script conditions and the solver read it
 #pragma once
 
 // The value of a script condition's variable in the world now (ScriptVariable; slot for

@@ -1,5 +1,5 @@
-// solve_world.cpp -- the world as replay-script conditions and the solver read it
-#include "tools/lib/solve_world.h"
+// script_conditions.cpp -- the world as replay-script conditions and the solver read it
+#include "tools/lib/script_conditions.h"
 
 #include "game/rungame.h"
 #include "platform/headless/headless.h"

@@ -1,0 +1,225 @@
+// solve_actions.cpp -- the solver's actions: their script steps, and playing each from a state
+#include "tools/lib/solve_actions.h"
+
+#include "game/rungame.h"
+#include "platform/platform.h"
+#include "tools/lib/inprocess_game.h"
+#include "tools/lib/script_conditions.h"
+#include "world/world.h"
+
+#include <cmath>
+
+namespace {
+
+ScriptClause Clause(int variable, int compare, double value, bool negated = false)
+{
+    return ScriptClause{variable, 0, compare, value, negated};
+}
+
+const ScriptClause playClause = Clause(ScriptPlay, CompareTrue, 0);
+
+ScriptStep Step(uint64_t keys, std::vector<ScriptClause> until)
+{
+    ScriptStep s{0, keys};
+    s.until = std::move(until);
+    s.maxFrames = DefaultStepLimit;
+    return s;
+}
+
+uint64_t WalkKeys(int dir) { return dir > 0 ? HeldRight : HeldLeft; }
+
+}  // namespace
+
+ScriptStep FirstPlayStep() { return Step(0, {playClause}); }
+
+std::vector<ScriptStep> StepsOf(const Action &a)
+{
+    const ScriptStep landing = Step(0, {Clause(ScriptResting, CompareTrue, 0), playClause});
+    switch (a.kind) {
+    case WalkTo:
+    case WalkWall:
+        return {Step(WalkKeys(a.dir),
+                     {Clause(ScriptX, a.dir > 0 ? CompareGreaterEqual : CompareLessEqual, a.value), playClause})};
+    case WalkKey:
+        return {Step(WalkKeys(a.dir), {Clause(ScriptKeys, CompareGreaterEqual, a.value), playClause})};
+    case WalkOff:
+        return {Step(WalkKeys(a.dir), {Clause(ScriptResting, CompareTrue, 0, true), playClause}), landing};
+    case Flip:
+        return {Step(HeldZ, {Clause(ScriptCharges, CompareEqual, a.value), playClause}), landing};
+    case Wait:
+        return {Step(0, {Clause(ScriptTime, CompareGreaterEqual, a.value), playClause})};
+    case Land:
+        return {landing};
+    }
+    return {};
+}
+
+const char *KindName(const Action &a)
+{
+    switch (a.kind) {
+    case Flip: return "flip";
+    case Wait: return "wait";
+    case Land: return "fall";
+    default: return a.dir > 0 ? "right" : "left";
+    }
+}
+
+namespace {
+
+class Expander {
+  public:
+    Expander(int ms, double grain) : ms(ms), grain(grain), passLimit(15000 / ms) {}
+
+    std::vector<Successor> Expand(const WorldSnapshot &from)
+    {
+        RestoreSnapshot(from);
+        if (!PlayerResting()) {
+            long frames = 0;
+            int r = RunUntilStanding(&frames);
+            Add({Land, 0, 0}, r, 0, frames);
+            return std::move(out);
+        }
+        for (int dir : {1, -1}) {
+            RestoreSnapshot(from);
+            Sweep(dir);
+        }
+        if (gravityCharges > 0) {
+            RestoreSnapshot(from);
+            FlipOnce(gravityCharges - 1);
+        }
+        RestoreSnapshot(from);
+        Waits();
+        return std::move(out);
+    }
+
+  private:
+    int ms;
+    double grain;
+    long passLimit;
+    std::vector<Successor> out;
+
+    void Add(Action a, int outcome, int step, long frames)
+    {
+        if (outcome == PassMissed)
+            return;
+        Successor s{a, outcome == PassCleared, step, frames, nullptr};
+        if (!s.cleared) {
+            s.world = std::make_unique<WorldSnapshot>();
+            TakeSnapshot(*s.world);
+        }
+        out.push_back(std::move(s));
+    }
+
+    // Passes with nothing held until the player stands: PassGoesOn, or how it ended.
+    int RunUntilStanding(long *frames)
+    {
+        for (long n = 0; !PlayerResting(); n++) {
+            long f;
+            int r = StepPass(0, &f);
+            *frames += f;
+            if (r != PassGoesOn || n > passLimit)
+                return r != PassGoesOn ? r : PassMissed;
+        }
+        return PassGoesOn;
+    }
+
+    void Sweep(int dir)
+    {
+        const int input = dir > 0 ? InputRight : InputLeft;
+        double x = objectTable[0].x;
+        double q = dir > 0 ? std::floor(x / grain) * grain + grain : std::ceil(x / grain) * grain - grain;
+        int keys = keysCollected;
+        bool wasStanding = true;
+        long frames = 0;
+        std::vector<double> xs{x};
+        WorldSnapshot before;
+        for (long n = 0; n < passLimit; n++) {
+            TakeSnapshot(before);
+            long f;
+            int r = StepPass(input, &f);
+            frames += f;
+            if (r == PassMissed)
+                return;
+            if (r == PassCleared) {
+                Add({WalkTo, (int8_t)dir, q}, r, 0, frames);
+                return;
+            }
+            x = objectTable[0].x;
+            xs.push_back(x);
+            bool standing = PlayerResting();
+            if (keysCollected > keys) {
+                keys = keysCollected;
+                Add({WalkKey, (int8_t)dir, (double)keys}, r, 0, frames);
+            }
+            if (wasStanding && !standing) {
+                WorldSnapshot edge;
+                TakeSnapshot(edge);
+                long landing = frames;
+                int l = RunUntilStanding(&landing);
+                Add({WalkOff, (int8_t)dir, 0}, l, 1, landing);
+                RestoreSnapshot(edge);
+            }
+            while (dir > 0 ? x >= q : x <= q) {
+                Add({WalkTo, (int8_t)dir, q}, r, 0, frames);
+                q += dir * grain;
+            }
+            if (standing && wasStanding && x == xs[xs.size() - 2]) {
+                // Stopped by a wall one pass ago: end the walk where the wall stopped him,
+                // if the threshold just short of it is first reached there.
+                double wall = std::floor(x * 1000 + (dir > 0 ? -1 : 1)) / 1000;
+                size_t first = 0;
+                while (first < xs.size() && !(dir > 0 ? xs[first] >= wall : xs[first] <= wall))
+                    first++;
+                if (first == xs.size() - 2 && first > 0) {
+                    RestoreSnapshot(before);
+                    Add({WalkWall, (int8_t)dir, wall}, PassGoesOn, 0, frames - f);
+                }
+                return;
+            }
+            wasStanding = standing;
+        }
+    }
+
+    void FlipOnce(int chargesAfter)
+    {
+        long frames = 0;
+        for (long n = 0; gravityCharges != chargesAfter; n++) {
+            long f;
+            int r = StepPass(InputButton1, &f);
+            frames += f;
+            if (r == PassCleared)
+                return Add({Flip, 0, (double)chargesAfter}, r, 0, frames);
+            if (r != PassGoesOn || n > passLimit)
+                return;
+        }
+        int r = RunUntilStanding(&frames);
+        Add({Flip, 0, (double)chargesAfter}, r, 1, frames);
+    }
+
+    void Waits()
+    {
+        static const double delays[] = {0.25, 0.5, 1.0, 2.0};
+        long frames = 0;
+        size_t next = 0;
+        while (next < std::size(delays)) {
+            long f;
+            int r = StepPass(0, &f);
+            frames += f;
+            if (r == PassCleared)
+                return Add({Wait, 0, delays[next]}, r, 0, frames);
+            if (r != PassGoesOn)
+                return;
+            // As the script's t reads it: presented frames times the frame time.
+            while (next < std::size(delays) && frames * ms * 0.001 >= delays[next])
+                Add({Wait, 0, delays[next++]}, r, 0, frames);
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<Successor> Successors(const WorldSnapshot &from, int frameMs, double grain)
+{
+    Expander e(frameMs, grain);
+    return e.Expand(from);
+}

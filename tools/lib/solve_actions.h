@@ -1,0 +1,43 @@
+// solve_actions.h -- the solver's actions: what a player can do at a decision, as script steps and as frame passes
+//
+// A decision comes at the end of a frame pass. The actions are those a player has: walk
+// left or right up to the next multiple of the grain (or until a key is taken, the ground
+// ends, a wall stops him), flip, wait a quarter, half, one or two seconds, and fall until
+// standing. Each action is a few script steps that end on the frame pass's own present
+// ("& play"), so the script printed replays exactly what the search played.
+#pragma once
+
+#include "platform/headless/headless.h"
+#include "tools/lib/world_snapshot.h"
+
+#include <memory>
+#include <vector>
+
+enum ActionKind : uint8_t { WalkTo, WalkKey, WalkOff, WalkWall, Flip, Wait, Land };
+
+struct Action {
+    ActionKind kind;
+    int8_t dir;                     // walks: +1 right, -1 left
+    double value;                   // WalkTo/WalkWall: x; WalkKey: keys; Flip: charges after; Wait: seconds
+};
+
+// The script steps that play the action.
+std::vector<ScriptStep> StepsOf(const Action &a);
+// The first step of every solution: the first pass, with nothing held.
+ScriptStep FirstPlayStep();
+// "right", "left", "flip", "wait", "fall".
+const char *KindName(const Action &a);
+
+// One action taken from a state.
+struct Successor {
+    Action action;
+    bool cleared;
+    int clearStep;                  // which of the action's steps the clear came in
+    long frames;                    // play frames the action took
+    std::unique_ptr<WorldSnapshot> world;   // where it leads; none for a clear
+};
+
+// Every action a player has from `from` that ends without a miss, in a fixed order: the
+// fall when he is not resting; else the walks right, the walks left, the flip, the waits.
+// The world is left as the last action left it.
+std::vector<Successor> Successors(const WorldSnapshot &from, int frameMs, double grain);
