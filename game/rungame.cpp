@@ -10,17 +10,13 @@
 #include "present/statuspanel.h"
 #include "present/sequences.h"
 #include "world/assets.h"
+#include "world/playerrules.h"
 #include "world/stage.h"
 #include "world/tilecollide.h"
 #include "world/world.h"
 
 #include <cmath>
 
-static const double fallSpeed = 5.0;         // tiles/s, no acceleration
-static const double walkSpeed = 3.0;         // tiles/s
-static const double meterRefill = 60.0;      // meter units/s while standing with charges left
-static const double ultimateDrain = 24.0;    // units/s: a full 100 lasts about 4.17 s
-static const int lastStage = 50;
 static const int LookPadButton = InputButton1 << 4;   // pad button 5, the left shoulder
 
 int32_t presentingPlay;
@@ -28,7 +24,7 @@ int32_t presentingPlay;
 int GroundUnderPlayer()
 {
     StageObject probe = objectTable[0];
-    probe.y += gravitySign * frameSeconds * fallSpeed;
+    probe.y += gravitySign * frameSeconds * FallSpeed;
     return TestFeet(probe);
 }
 
@@ -47,14 +43,15 @@ static void Retry()
     RecordEvent("retry", stageNumber);
     Fade(-1);
     player.dir = 0;
-    if (LoadStage(stageNumber, &player.x, &player.y) != 0)
+    if (ReloadStage() != 0)
         return;
     DrawGamePicture(0);
     Fade(1);
 }
 
 // Returns 1 when the pass leaves the stage (the all-clear was shown, or the next stage's
-// file is damaged: then nothing is saved).
+// file cannot be played). A damaged next file saves nothing; a missing one keeps the clear,
+// so the player finds his progress when the file is back.
 static int ClearStage()
 {
     StageObject &player = objectTable[0];
@@ -66,12 +63,17 @@ static int ClearStage()
     RecordEvent("clear", stageNumber);
     ShowStageClear();
     stageNumber += 1;
-    if (stageNumber > lastStage) {
+    if (stageNumber > LastStage) {
         ShowAllClear();
         return 1;   // no save: the file keeps saying 50
     }
-    if (LoadStage(stageNumber, &player.x, &player.y) != 0)
+    if (LoadStage(stageNumber, &player.x, &player.y) != 0) {
+        if (stageDamaged == StageFileMissing) {
+            WriteSaveFile();
+            RememberFurthestStage();
+        }
         return 1;
+    }
     WriteSaveFile();
     RememberFurthestStage();
     StageIntro();
@@ -100,51 +102,29 @@ static int PlayPass(int input, int retry, int *step)
     if (stageDamaged)
         return PassLeave;
 
-    player.y += gravitySign * frameSeconds * fallSpeed;
-    int ground = TestFeet(player);
+    int ground = FallPlayer();
     if (ground == 0) {
         flipRequest = 0;   // dropped, not kept until landing
-    } else if (ground == -1 && ultimateTime == 0) {
+    } else if (HazardKills(ground)) {
         PlayMiss(0);
         if (stageDamaged)
             return PassLeave;
         return PassNoPicture;   // the miss drew its own pictures
     } else {
-        if (gravityCharges > 0) {
-            powerMeter += frameSeconds * meterRefill;
-            if (powerMeter > 100)
-                powerMeter = 100;
-        }
-        if (walk != 0) {
-            player.x += walk * frameSeconds * walkSpeed;
-            StepSideways(player, walk);
-            player.dir = walk;
-            // Two strides per tile walked: -1, 0, +1 as the sine swings.
-            *step = (int)(1.5 * sin(player.x * 12.56637061436));
-        }
+        RefillMeter();
+        if (walk != 0)
+            *step = WalkPlayer(walk);
     }
-
-    if (ultimateTime > 0) {
-        ultimateTime -= frameSeconds * ultimateDrain;
-        if (ultimateTime <= 0) {
-            StopSound(soundHandles[snd02]);
-            ultimateTime = 0;
-        }
-    }
-
-    if (flipRequest && gravityCharges > 0 && powerMeter > 99.0)
+    DrainUltimate();
+    if (flipRequest && FlipAllowed())
         FlipGravity(*step);
 
     ResolveContacts();
     if (stageDamaged)
         return PassLeave;   // an enemy's miss reloaded a stage file that has since been damaged
 
-    // Equality, not at least: a player who took more keys than needed cannot leave
-    // until he retries.
-    if (keysCollected == keysRequired && fabs(player.x - exitColumn) < 0.1 && fabs(player.y - exitRow) < 0.1) {
-        if (ClearStage())
-            return PassLeave;
-    }
+    if (TestExit() && ClearStage())
+        return PassLeave;
     return PassDraw;
 }
 
@@ -205,11 +185,14 @@ void PlayStage()
 }
 
 // Says on screen that the stage cannot be played, for the player who sees no standard error.
-static void ShowDamagedStage()
+static void ShowUnplayableStage()
 {
+    const int missing = stageDamaged == StageFileMissing;
     ClearScreen();
-    DrawFormattedText(40, 200, ColourFromRgb(255, 255, 255), fontMenu, "STAGE %02d IS DAMAGED", stageNumber);
-    DrawText(40, 250, "THE STAGE FILE CANNOT BE READ", ColourFromRgb(255, 255, 255), fontSmall);
+    DrawFormattedText(40, 200, ColourFromRgb(255, 255, 255), fontMenu,
+                      missing ? "STAGE %02d IS MISSING" : "STAGE %02d IS DAMAGED", stageNumber);
+    DrawText(40, 250, missing ? "THE STAGE FILE IS NOT THERE" : "THE STAGE FILE CANNOT BE READ",
+             ColourFromRgb(255, 255, 255), fontSmall);
     PresentFrame();
     WaitMilliseconds(3000);
 }
@@ -247,8 +230,8 @@ void PlayFromTitle()
         PlayStage();
         StopUltimateMusic();
     }
-    // A damaged file, found at the start or at any reload, sends the player back to the
-    // title with the save as it was.
+    // A missing or damaged file, found at the start or at any reload, sends the player
+    // back to the title.
     if (stageDamaged)
-        ShowDamagedStage();
+        ShowUnplayableStage();
 }
