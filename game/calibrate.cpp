@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 static const int timedPresents = 30;
+static_assert(timedPresents + 1 == MeasurePresents, "one present, then the timed ones");
 
 // The middle value of n small non-negative intervals (the upper one of the middle two).
 static int MedianInterval(const int *intervals, int n)

@@ -2,6 +2,7 @@
 #include "game/rungame.h"
 #include "game/contacts.h"
 #include "game/gravityflip.h"
+#include "game/records.h"
 #include "game/titlemenu.h"
 #include "platform/platform.h"
 #include "present/controls.h"
@@ -65,9 +66,12 @@ static int ClearStage()
     player.dir = 0;
     PlaySound(soundHandles[snd08], PlayOnce);
     RecordEvent("clear", stageNumber);
+    NoteStageClear();
     ShowStageClear();
+    KeepStageRecord();
     stageNumber += 1;
     if (stageNumber > LastStage) {
+        NoteRunEnd();
         ShowAllClear();
         return 1;   // no save: the file keeps saying 50
     }
@@ -79,6 +83,7 @@ static int ClearStage()
         return 1;
     }
     stageTime = 0;
+    RestartTape(TapeStage);
     WriteSaveFile();
     RememberFurthestStage();
     StageIntro();
@@ -229,6 +234,7 @@ int RunGame()
     LoadStartupAssets();
     LoadHintFont();
     timerShown = GetSetting(TimerSetting, 0) == 1;
+    LoadBestTimes();
     for (;;)
         PlayFromTitle();
 }
@@ -246,6 +252,8 @@ void PlayFromTitle()
     stageTime = 0;
     runTime = 0;
     runTimed = stageNumber == 1;
+    RestartTape(TapeStage);
+    RestartTape(TapeRun);
     if (LoadStage(stageNumber, &player.x, &player.y) == 0) {
         StageIntro();
         PlayStage();

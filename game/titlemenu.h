@@ -7,6 +7,8 @@ constexpr int NominalFrameMilliseconds = 16;
 // Average length of one presented frame in whole milliseconds, at least 1: presents that
 // never waited give NominalFrameMilliseconds instead.
 int MeasureFrameTime();
+// The presents MeasureFrameTime makes: a replay of a run begins with them.
+constexpr int MeasurePresents = 31;
 // mode 0 from the outer loop, 2 after a re-calibration. Returns with stageNumber set
 // and the picture cleared, or ends the program.
 void TitleMenu(int mode);

@@ -5,7 +5,15 @@
 // What seed 1 gives: the replay runner's default.
 static unsigned long long randomState = 2654435761ull + 1;
 
-void SeedChance(unsigned long seed) { randomState = seed * 2654435761ull + 1; }
+static unsigned long lastSeed = 1;
+
+unsigned long long SeededChanceState(unsigned long seed) { return seed * 2654435761ull + 1; }
+void SeedChance(unsigned long seed)
+{
+    lastSeed = seed;
+    randomState = SeededChanceState(seed);
+}
+unsigned long ChanceSeed() { return lastSeed; }
 unsigned long long ChanceState() { return randomState; }
 void SetChanceState(unsigned long long state) { randomState = state; }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // ---- held keys (heldkeys.cpp), as the bits of a replay script step ----
 // The keys as the game sees them: Alt+Enter toggles full screen and never confirms.
@@ -55,3 +56,14 @@ void RecordFrame(uint64_t held);
 // and frameMs is the frame time the game runs with at that moment.
 void NoteRecordingEvent(const char *name, int value, int frameMs);
 void FinishRecording();                  // writes the file; once
+// The keys as a script step names them: "Left+Z", or "-" for none.
+std::string RecordedKeyNames(uint64_t keys);
+
+// ---- the play tapes (tape.cpp) ----
+// Every frame's recorded keys go onto the tapes (RecordFrame does it), except while a
+// recording is being played back into the game.
+void TapeFrame(uint64_t keys);
+// The seed SeedChance was last given (the session's seed for records).
+unsigned long ChanceSeed();
+// The state SeedChance(seed) starts the generator at.
+unsigned long long SeededChanceState(unsigned long seed);

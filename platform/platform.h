@@ -131,6 +131,33 @@ int GetSetting(const char *name, int fallback);
 void SetSetting(const char *name, int value);   // kept in memory; SaveSettings writes
 void SaveSettings();                     // writes the file if anything changed (never in a frame pass)
 
+// ---- the play tapes: the keys the game read in every frame, in fixed memory ----
+// The stage tape holds the frames since the stage began, the run tape those since the
+// run began; a record written from one replays that play exactly in vortane-replay.
+enum { TapeStage = 0, TapeRun = 1 };
+// Empties the tape: it keeps the frames from the next present on, and the random
+// generator's state now.
+void RestartTape(int tape);
+// The tape stops keeping frames after the one being played now (a clear).
+void EndTape(int tape);
+// 1 while everything since the restart is on the tape (it has room for a long stage).
+int TapeWhole(int tape);
+// Writes the tape as a replay script to records/NAME in the save's folder (made when
+// missing), crash-safely: the header lines given, the seed (and the generator's state
+// when it had moved on), leadFrames frames without keys, then the tape's steps.
+// 0, or -1: the tape is not whole or the write failed.
+int WriteTapeRecord(int tape, const char *name, const char *header, int leadFrames);
+// What a record claims, as its header lines say.
+struct RecordInfo {
+    int stage;               // "@stage": where its play begins
+    int frameMs;             // "@frame-ms"
+    int32_t clearMs;         // "@clear-ms": it clears its stage in this stage time, ms; -1: no such claim
+    int32_t endingMs;        // "@ending-ms": begun at stage 1, it clears stage 50 in this run time; -1: none
+};
+// Reads records/NAME in the save's folder: 0 with info filled, or -1 when it is missing,
+// too large, not a replay script, or claims nothing (or both).
+int ReadRecordInfo(const char *name, RecordInfo *info);
+
 // ---- replay hooks (nothing happens in the window) ----
 void RecordEvent(const char *name, int value);
 int TakeStartStage();                    // a stage the runner asked to start on, once; else 0

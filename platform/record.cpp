@@ -43,6 +43,7 @@ int Recording() { return recording; }
 
 void RecordFrame(uint64_t held)
 {
+    TapeFrame(RecordedKeys(held));
     if (!recording)
         return;
     uint64_t keys = RecordedKeys(held);
@@ -82,7 +83,7 @@ void NoteRecordingEvent(const char *name, int value, int ms)
     }
 }
 
-static std::string KeyNames(uint64_t keys)
+std::string RecordedKeyNames(uint64_t keys)
 {
     static const struct {
         uint64_t bit;
@@ -127,6 +128,6 @@ void FinishRecording()
     if (pad)
         fprintf(f, "@pad\n");
     for (const Run &r : runs)
-        fprintf(f, "%ld %s\n", r.count, KeyNames(r.keys).c_str());
+        fprintf(f, "%ld %s\n", r.count, RecordedKeyNames(r.keys).c_str());
     fclose(f);
 }

@@ -11,11 +11,15 @@
 //   --until EVENT    stop right after the first event of that name
 //   --state FILE     write the JSON state at the end ('-' standard output)
 //   --shot N:FILE    write the picture presented at frame N (from 0) as PNG; repeatable
+//   --verify         SCRIPT is a record: play it and say in one line whether it reaches
+//                    its claim ("@clear-ms" or "@ending-ms") exactly; status 0 when it
+//                    does, 1 when it does not or cannot be read
 //
 // The script's "@frame-ms", "@seed", "@stage" and "@pad" lines set what the options set;
 // an option given on the command line wins. A condition step that never holds stops the
 // run with a line on standard error, "scriptFailure" in the state and exit status 3.
 #include "game/rungame.h"
+#include "present/times.h"
 #include "tools/lib/script_conditions.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -26,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -123,20 +128,69 @@ static void FinishRun(int exited, int status)
             fprintf(stderr, "vortane-replay: cannot write state to %s\n", statePath.c_str());
         }
     }
-    if (!tempSave.empty()) {
-        unlink(tempSave.c_str());
-        unlink((tempSave + ".tmp").c_str());
-        unlink((tempFolder + "/settings.txt").c_str());   // the player's own keys may have written it
-        unlink((tempFolder + "/settings.txt.tmp").c_str());
-        rmdir(tempFolder.c_str());
+    if (!tempFolder.empty()) {
+        // Ours alone: the save, the settings the player's own keys may have written, and
+        // the records a clear writes beside them.
+        std::error_code ignored;
+        std::filesystem::remove_all(tempFolder, ignored);
+        tempFolder.clear();
     }
+}
+
+// ---- --verify: a record played to its claim ----
+static ScriptSettings claim;
+static int titlesSeen;
+
+[[noreturn]] static void Verdict(bool proven, const std::string &what)
+{
+    printf("%s: %s\n", proven ? "verified" : "refused", what.c_str());
+    FinishRun(0, 0);
+    fflush(nullptr);
+    _exit(proven ? 0 : 1);
+}
+
+static std::string TimeText(long ms)
+{
+    char text[32];
+    FormatPlayTime(text, sizeof text, (int32_t)ms);
+    return std::string(text) + " (" + std::to_string(ms) + " ms)";
+}
+
+// The record's play begins at the forced title; any later title means it left play, and
+// its first clear decides: the claimed stage (or stage 50 for a run) in the claimed time.
+static void VerifyEvent(const char *name, int value)
+{
+    const std::string event = name;
+    if (event == "title" && ++titlesSeen > 1)
+        Verdict(false, "the record leaves play for the title");
+    if (event != "clear")
+        return;
+    if (claim.clearMs >= 0) {
+        const long ms = PlayMilliseconds(stageTime);
+        if (value != claim.stage)
+            Verdict(false, "the record clears stage " + std::to_string(value) + ", not stage " +
+                               std::to_string(claim.stage));
+        if (ms != claim.clearMs)
+            Verdict(false, "stage " + std::to_string(value) + " is cleared in " + TimeText(ms) + ", not in the " +
+                               TimeText(claim.clearMs) + " claimed");
+        Verdict(true, "stage " + std::to_string(value) + " cleared in " + TimeText(ms));
+    }
+    if (value < TimedStages)
+        return;
+    const long ms = PlayMilliseconds(runTime);
+    if (!runTimed)
+        Verdict(false, "the run did not begin at stage 1");
+    if (ms != claim.endingMs)
+        Verdict(false, "the run reaches the ending in " + TimeText(ms) + ", not in the " + TimeText(claim.endingMs) +
+                           " claimed");
+    Verdict(true, "the whole run played to the ending in " + TimeText(ms));
 }
 
 [[noreturn]] static void Usage(const std::string &why)
 {
     fprintf(stderr, "vortane-replay: %s (usage: vortane-replay [--data DIR] [--save FILE] [--frame-ms N] "
                     "[--seed N] [--stage N] [--max-frames N] [--until EVENT] [--state FILE] "
-                    "[--shot N:FILE.png] SCRIPT)\n",
+                    "[--shot N:FILE.png] SCRIPT, or vortane-replay [--data DIR] [--state FILE] --verify RECORD)\n",
             why.c_str());
     exit(2);
 }
@@ -154,7 +208,7 @@ static long Number(const char *option, const char *text, long low, long high)
 int main(int argc, char **argv)
 {
     std::string scriptPath, savePath;
-    bool givenFrameMs = false, givenSeed = false, givenStage = false;
+    bool givenFrameMs = false, givenSeed = false, givenStage = false, verify = false, givenRunOption = false;
     static const char *eventNames[] = {"stage", "miss", "retry", "flip", "gates", "clear", "allclear",
                                        "title", "exit"};
     for (int i = 1; i < argc; i++) {
@@ -166,6 +220,8 @@ int main(int argc, char **argv)
         };
         if (arg == "--data")
             SetDataFolder(value());
+        else if (arg == "--verify")
+            verify = true;
         else if (arg == "--save")
             savePath = value();
         else if (arg == "--frame-ms") {
@@ -178,9 +234,9 @@ int main(int argc, char **argv)
             SetHeadlessStartStage((int)Number("--stage", value(), 1, 99));
             givenStage = true;
         }
-        else if (arg == "--max-frames")
+        else if (arg == "--max-frames" && (givenRunOption = true))
             SetHeadlessMaxFrames(Number("--max-frames", value(), 1, 1000000000L));
-        else if (arg == "--until") {
+        else if (arg == "--until" && (givenRunOption = true)) {
             std::string name = value();
             bool known = false;
             for (const char *n : eventNames)
@@ -190,7 +246,7 @@ int main(int argc, char **argv)
             SetHeadlessUntilEvent(name);
         } else if (arg == "--state")
             statePath = value();
-        else if (arg == "--shot") {
+        else if (arg == "--shot" && (givenRunOption = true)) {
             std::string shot = value();
             size_t colon = shot.find(':');
             if (colon == std::string::npos || colon == 0 || colon + 1 == shot.size())
@@ -206,6 +262,9 @@ int main(int argc, char **argv)
     }
     if (scriptPath.empty())
         Usage("no script");
+    // A record says itself how it is played; nothing may play it otherwise.
+    if (verify && (givenFrameMs || givenSeed || givenStage || givenRunOption || !savePath.empty()))
+        Usage("--verify takes only --data and --state beside the record");
 
     std::stringstream text;
     if (scriptPath == "-") {
@@ -219,12 +278,32 @@ int main(int argc, char **argv)
     std::vector<ScriptStep> steps;
     std::string error;
     ScriptSettings settings;
-    if (ParseReplayScript(text.str(), steps, &error, &settings) != 0)
+    if (ParseReplayScript(text.str(), steps, &error, &settings) != 0) {
+        if (verify) {
+            printf("refused: %s\n", error.c_str());
+            return 1;
+        }
         Usage(error);
+    }
+    if (verify) {
+        if ((settings.clearMs < 0) == (settings.endingMs < 0)) {
+            printf("refused: a record claims one time, \"@clear-ms\" or \"@ending-ms\"\n");
+            return 1;
+        }
+        if (settings.stage <= 0 || settings.frameMs <= 0 || settings.seed < 0 ||
+            (settings.endingMs >= 0 && settings.stage != 1)) {
+            printf("refused: a record names its \"@stage\" (1 for a whole run), \"@frame-ms\" and \"@seed\"\n");
+            return 1;
+        }
+        claim = settings;
+        SetHeadlessEventHook(VerifyEvent);
+    }
     if (settings.frameMs > 0 && !givenFrameMs)
         SetHeadlessFrameMilliseconds(settings.frameMs);
     if (settings.seed >= 0 && !givenSeed)
         SetHeadlessSeed((unsigned long)settings.seed);
+    if (settings.haveChance && !givenSeed)
+        SetHeadlessRandomState(settings.chance);   // where a record's play found the generator
     if (settings.stage > 0 && !givenStage)
         SetHeadlessStartStage(settings.stage);
     if (settings.pad > 0)
@@ -245,6 +324,11 @@ int main(int argc, char **argv)
     SetSaveFilePath(savePath.c_str());
     SetHeadlessStopAction(FinishRun);
 
+    if (verify)
+        SetHeadlessStopAction([](int, int) {
+            Verdict(false, std::string("the record ends before its claim: ") +
+                               (HeadlessScriptFailure().empty() ? "no clear" : HeadlessScriptFailure()));
+        });
     int status = RunGame();
     FinishRun(1, status);
     return 0;

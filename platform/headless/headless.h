@@ -64,6 +64,13 @@ struct ScriptSettings {
     long seed = -1;
     int stage = 0;
     int pad = -1;
+    // A record's lines: the random generator's state where its play begins (when it is not
+    // what "@seed" starts at), and what it claims: its stage cleared in clearMs of stage
+    // time, or (begun at stage 1) stage 50 cleared in endingMs of run time.
+    bool haveChance = false;
+    unsigned long long chance = 0;
+    long clearMs = -1;
+    long endingMs = -1;
 };
 
 struct RecordedEvent {

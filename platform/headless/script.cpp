@@ -210,10 +210,24 @@ static int ParseSetting(const std::vector<std::string> &fields, ScriptSettings *
         out->pad = 1;
         return 0;
     }
+    if (name == "@chance") {
+        // The generator's whole state: up to 20 digits, below 2^64.
+        const std::string digits = fields.size() == 2 ? fields[1] : "";
+        errno = 0;
+        unsigned long long v = AllDigits(digits) && digits.size() <= 20 ? strtoull(digits.c_str(), nullptr, 10) : 0;
+        if (!AllDigits(digits) || digits.size() > 20 || errno) {
+            *why = "'@chance' wants one number below 2^64";
+            return -1;
+        }
+        out->haveChance = true;
+        out->chance = v;
+        return 0;
+    }
     static const struct {
         const char *name;
         long low, high;
-    } numbered[] = {{"@frame-ms", 1, 1000}, {"@seed", 0, 0x7fffffffL}, {"@stage", 1, 99}};
+    } numbered[] = {{"@frame-ms", 1, 1000}, {"@seed", 0, 0x7fffffffL}, {"@stage", 1, 99},
+                    {"@clear-ms", 0, 2000000000L}, {"@ending-ms", 0, 2000000000L}};
     for (const auto &n : numbered) {
         if (name != n.name)
             continue;
@@ -227,6 +241,10 @@ static int ParseSetting(const std::vector<std::string> &fields, ScriptSettings *
             out->frameMs = (int)v;
         else if (name == "@seed")
             out->seed = v;
+        else if (name == "@clear-ms")
+            out->clearMs = v;
+        else if (name == "@ending-ms")
+            out->endingMs = v;
         else
             out->stage = (int)v;
         return 0;
