@@ -54,7 +54,8 @@ static void Retry()
 }
 
 // Returns 1 when the pass leaves the stage (the all-clear was shown, or the next stage's
-// file is damaged: then nothing is saved).
+// file cannot be played). A damaged next file saves nothing; a missing one keeps the clear,
+// so the player finds his progress when the file is back.
 static int ClearStage()
 {
     StageObject &player = objectTable[0];
@@ -70,8 +71,13 @@ static int ClearStage()
         ShowAllClear();
         return 1;   // no save: the file keeps saying 50
     }
-    if (LoadStage(stageNumber, &player.x, &player.y) != 0)
+    if (LoadStage(stageNumber, &player.x, &player.y) != 0) {
+        if (stageDamaged == StageFileMissing) {
+            WriteSaveFile();
+            RememberFurthestStage();
+        }
         return 1;
+    }
     WriteSaveFile();
     RememberFurthestStage();
     StageIntro();
@@ -205,11 +211,14 @@ void PlayStage()
 }
 
 // Says on screen that the stage cannot be played, for the player who sees no standard error.
-static void ShowDamagedStage()
+static void ShowUnplayableStage()
 {
+    const int missing = stageDamaged == StageFileMissing;
     ClearScreen();
-    DrawFormattedText(40, 200, ColourFromRgb(255, 255, 255), fontMenu, "STAGE %02d IS DAMAGED", stageNumber);
-    DrawText(40, 250, "THE STAGE FILE CANNOT BE READ", ColourFromRgb(255, 255, 255), fontSmall);
+    DrawFormattedText(40, 200, ColourFromRgb(255, 255, 255), fontMenu,
+                      missing ? "STAGE %02d IS MISSING" : "STAGE %02d IS DAMAGED", stageNumber);
+    DrawText(40, 250, missing ? "THE STAGE FILE IS NOT THERE" : "THE STAGE FILE CANNOT BE READ",
+             ColourFromRgb(255, 255, 255), fontSmall);
     PresentFrame();
     WaitMilliseconds(3000);
 }
@@ -247,8 +256,8 @@ void PlayFromTitle()
         PlayStage();
         StopUltimateMusic();
     }
-    // A damaged file, found at the start or at any reload, sends the player back to the
-    // title with the save as it was.
+    // A missing or damaged file, found at the start or at any reload, sends the player
+    // back to the title.
     if (stageDamaged)
-        ShowDamagedStage();
+        ShowUnplayableStage();
 }

@@ -28,8 +28,7 @@ void MeasureFrameSeconds();
 void PlayFromTitle();
 
 // Starts the platform, loads everything and plays for ever; returns -1 only when the
-// platform cannot start (the program otherwise ends through the title menu or a
-// missing stage file).
+// platform cannot start (the program otherwise ends through the title menu).
 int RunGame();
 
 enum { PassDraw, PassNoPicture, PassLeave, PassLook };

@@ -1,4 +1,4 @@
-// files.cpp -- the data folder, the save file's place, whole-file reads and crash-safe writes
+// files.cpp -- finding the data folder, the save file's place, whole-file reads and crash-safe writes
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
@@ -6,18 +6,131 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-static std::string dataFolder = "data";
-static std::string saveFilePath;            // empty: inside the data folder
+// Where an installed game keeps its data, from the folder of its program: set by the
+// build from the install layout, so a moved or unpacked tree still finds its own.
+#ifndef VORTANE_INSTALLED_DATA
+#define VORTANE_INSTALLED_DATA "../share/vortane"
+#endif
 
-void SetDataFolder(const char *folder) { dataFolder = folder; }
+// A folder holds the game when it holds the first stage: without it nothing can be played,
+// and an unrelated folder that happens to be called "data" does not count.
+static const char *const DataMark = "stage01.dat";
+
+static std::string dataFolder = "data";
+static std::string saveFilePath;            // empty: inside the save folder
+static std::string playerFolder;            // empty: the save lives in the data folder
+
+void SetDataFolder(const char *folder)
+{
+    dataFolder = folder;
+    playerFolder.clear();
+}
 const char *DataFolder() { return dataFolder.c_str(); }
 void SetSaveFilePath(const char *path) { saveFilePath = path ? path : ""; }
+
+static bool HoldsGame(const std::string &folder)
+{
+    struct stat info;
+    return stat((folder + "/" + DataMark).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The player's own data folder: $XDG_DATA_HOME/vortane, else ~/.local/share/vortane.
+// A relative XDG_DATA_HOME is to be ignored, as the base directory rules say.
+static std::string PlayerDataFolder()
+{
+    const char *xdg = getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return std::string(xdg) + "/vortane";
+    const char *home = getenv("HOME");
+    if (!home || home[0] != '/') {
+        const passwd *entry = getpwuid(getuid());
+        home = entry && entry->pw_dir && entry->pw_dir[0] == '/' ? entry->pw_dir : nullptr;
+    }
+    return home ? std::string(home) + "/.local/share/vortane" : std::string();
+}
+
+// The folder of the running program, from the kernel: empty when it cannot say.
+static std::string ProgramFolder()
+{
+    char path[4096];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return std::string();
+    std::string program(path, (size_t)length);
+    size_t slash = program.rfind('/');
+    return slash == std::string::npos ? std::string() : program.substr(0, slash ? slash : 1);
+}
+
+// Keeps the folder found under its full name, so --help and the messages say where it is.
+static void UseDataFolder(const std::string &folder, bool installed)
+{
+    char *full = realpath(folder.c_str(), nullptr);
+    dataFolder = full ? full : folder;
+    free(full);
+    playerFolder.clear();
+    // The save goes beside data the player may write into (a source folder, as it always
+    // has); an installed copy, or one the player cannot write, keeps it in the player's folder.
+    if (installed || access(dataFolder.c_str(), W_OK) != 0)
+        playerFolder = PlayerDataFolder();
+}
+
+int FindDataFolder(const char *given, char *looked, int size)
+{
+    if (given) {
+        if (!HoldsGame(given)) {
+            snprintf(looked, (size_t)size, "no %s in %s", DataMark, given);
+            return -1;
+        }
+        UseDataFolder(given, false);
+        return 0;
+    }
+    if (HoldsGame("data")) {
+        UseDataFolder("data", false);
+        return 0;
+    }
+    std::string program = ProgramFolder();
+    std::string installed = program.empty() ? std::string() : program + "/" + VORTANE_INSTALLED_DATA;
+    if (!installed.empty() && HoldsGame(installed)) {
+        UseDataFolder(installed, true);
+        return 0;
+    }
+    snprintf(looked, (size_t)size, "no %s in ./data or in %s", DataMark,
+             installed.empty() ? "the program's own folder" : installed.c_str());
+    return -1;
+}
+
+const char *SaveFolderPath()
+{
+    static std::string folder;
+    if (!saveFilePath.empty()) {
+        size_t slash = saveFilePath.rfind('/');
+        folder = slash == std::string::npos ? "." : saveFilePath.substr(0, slash ? slash : 1);
+    } else {
+        folder = playerFolder.empty() ? dataFolder : playerFolder;
+    }
+    return folder.c_str();
+}
+
+// The player's folder is made on the first write into it, parents too (private, as the
+// base directory rules ask), so a game only looked at leaves nothing behind.
+static void MakePlayerFolderFor(const char *path)
+{
+    if (playerFolder.empty() || strncmp(path, playerFolder.c_str(), playerFolder.size()) != 0 ||
+        path[playerFolder.size()] != '/')
+        return;
+    for (size_t at = 1; at <= playerFolder.size(); at++)
+        if (at == playerFolder.size() || playerFolder[at] == '/')
+            mkdir(playerFolder.substr(0, at).c_str(), 0700);
+}
 
 void MakeDataPath(char *out, int size, const char *format, ...)
 {
@@ -36,7 +149,7 @@ const char *SaveFilePath()
     static std::string defaultPath;
     if (!saveFilePath.empty())
         return saveFilePath.c_str();
-    defaultPath = dataFolder + "/save.dat";
+    defaultPath = std::string(SaveFolderPath()) + "/save.dat";
     return defaultPath.c_str();
 }
 
@@ -74,6 +187,7 @@ int WriteFileWhole(const char *path, const void *bytes, int size)
 {
     // Write beside the old file, sync, then rename over it: a crash or power cut at any
     // moment leaves either the old file or the new one, never a cut or empty one.
+    MakePlayerFolderFor(path);
     std::string temp = TemporaryPath(path);
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)

@@ -1,8 +1,9 @@
 // files.h -- inside the platform: where the data folder and the save file are
 #pragma once
 
-// The folder the game reads ("data" under the working folder unless a runner says otherwise).
+#include "platform/platform.h"
+
+// The folder the game reads, chosen by a runner; the save goes beside it again.
 void SetDataFolder(const char *folder);
-const char *DataFolder();
-// The save file ("<data folder>/save.dat" unless a runner says otherwise).
+// The save file, chosen by a runner (nullptr: save.dat in the save folder again).
 void SetSaveFilePath(const char *path);

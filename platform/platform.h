@@ -101,9 +101,18 @@ int NowMilliseconds();                   // non-negative
 int RandomUpTo(int n);                   // uniform 0..n inclusive
 
 // ---- files ----
-// Formats a file name inside the data folder ("data" unless a runner chose another).
+// Chooses the data folder at start-up: given (the --data option) when not null, else
+// ./data, else the data installed with the program (../share/vortane from its bin
+// folder). A folder counts when it holds stage01.dat. 0; or -1 with the places looked
+// at written into looked. The save goes beside the data when the player may write there
+// and the data is not the installed copy; otherwise into $XDG_DATA_HOME/vortane
+// (~/.local/share/vortane), made on the first write.
+int FindDataFolder(const char *given, char *looked, int size);
+const char *DataFolder();                // "data" until FindDataFolder or a runner chose another
+// Formats a file name inside the data folder.
 void MakeDataPath(char *out, int size, const char *format, ...) __attribute__((format(printf, 3, 4)));
-const char *SaveFilePath();              // where the save file lives
+const char *SaveFolderPath();            // the folder of the save and settings.txt (may not exist yet)
+const char *SaveFilePath();              // where the save file lives: save.dat in SaveFolderPath()
 // Replaces path by size bytes so that a crash mid-write never leaves a cut file: 0 or -1.
 int WriteFileWhole(const char *path, const void *bytes, int size);
 // Removes what a WriteFileWhole of path cut short by a crash left beside it; never path itself.

@@ -188,8 +188,14 @@ int LoadStage(int stage, double *startX, double *startY)
     char path[1024];
     MakeDataPath(path, sizeof path, "stage%02d.dat", stage);
     FILE *f = fopen(path, "r");
-    if (!f)
-        EndProgram(0);
+    // A file that is not there (or cannot be read) is told like a damaged one: nothing of
+    // the world changes, and the caller goes back to the title.
+    if (!f) {
+        stageDamaged = StageFileMissing;
+        fprintf(stderr, "vortane: %s is missing: it cannot be opened\n", path);
+        RecordEvent("missing", stage);
+        return -1;
+    }
     StageText text;
     ReadStageText(f, &text);
     fclose(f);
@@ -197,7 +203,7 @@ int LoadStage(int stage, double *startX, double *startY)
     // An empty or binary file would load as a stage with no keys and the player left on
     // the last door, cleared at once: the player would lose a stage to a broken file.
     // Such a file changes nothing, and the caller goes back to the title.
-    stageDamaged = text.headerNumbers == 0 && text.textRows == 0;
+    stageDamaged = text.headerNumbers == 0 && text.textRows == 0 ? StageFileDamaged : StageFilePlayable;
     if (stageDamaged) {
         fprintf(stderr, "vortane: %s is damaged: neither its header nor any row can be read\n", path);
         RecordEvent("damaged", stage);

@@ -22,8 +22,3 @@ uint64_t KeysNow();                      // held now, as a script step's bits
 // At the end of a frame: the keys the game read in it. The next read takes them afresh,
 // and a tap counts for the one frame after it only.
 uint64_t EndInputFrame();
-
-// Recording (window.cpp), asked for by the program's --record option before the game
-// starts: 0, or -1 when the file cannot be written. frameSeconds is the game's frame
-// time, read when play begins.
-int RecordRunTo(const char *path, const double *frameSeconds);

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
+#include "platform/entry.h"
 #include "platform/sdl/backend.h"
 
 #include <cerrno>

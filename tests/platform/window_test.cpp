@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -39,7 +40,16 @@ bool InstanceMarkHeld()
     return false;
 }
 
-// Starts the game in folder (empty: no data, no save file), standard error to errors
+// A data folder of the game's own in folder, its files linked to the source's data: what
+// the game writes beside it (save, settings) stays in folder.
+void LinkGameData(const std::string &folder)
+{
+    std::filesystem::create_directory(folder + "/data");
+    for (const auto &entry : std::filesystem::directory_iterator(std::string(VORTANE_SOURCE_DIR) + "/data"))
+        std::filesystem::create_symlink(entry.path(), folder + "/data/" + entry.path().filename().string());
+}
+
+// Starts the game in folder (with LinkGameData: the game's data, no save file), standard error to errors
 // (or dropped); videoDriver "" leaves the display as the test program has it, and
 // "none" takes every display away.
 pid_t StartGame(const std::string &folder, const std::string &videoDriver = "", const std::string &errors = "")
@@ -117,6 +127,7 @@ TEST(GameWindow, WithoutADisplayItSaysSoAndEndsAtOnce)
     char folderTemplate[] = "/tmp/vortane-window-XXXXXX";
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);
     std::string folder = folderTemplate, errors = folder + "/errors.txt";
+    LinkGameData(folder);
     // No desktop at all (a text console, SSH), or only SDL's drivers that show nothing.
     for (const char *driver : {"none", "offscreen", "dummy"}) {
         pid_t game = StartGame(folder, driver, errors);
@@ -130,8 +141,7 @@ TEST(GameWindow, WithoutADisplayItSaysSoAndEndsAtOnce)
         EXPECT_NE(ReadText(errors).find("no display"), std::string::npos) << driver << ": " << ReadText(errors);
         EXPECT_FALSE(InstanceMarkHeld()) << driver << ": nothing is left holding the mark";
     }
-    std::remove(errors.c_str());
-    rmdir(folder.c_str());
+    std::filesystem::remove_all(folder);
 }
 
 TEST(GameWindow, ACopyStartedWhileAnotherRunsRefusesBeforeAnythingElse)
@@ -142,6 +152,7 @@ TEST(GameWindow, ACopyStartedWhileAnotherRunsRefusesBeforeAnythingElse)
     char folderTemplate[] = "/tmp/vortane-window-XXXXXX";
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);
     std::string folder = folderTemplate, errors = folder + "/errors.txt";
+    LinkGameData(folder);
     pid_t game = StartGame(folder, "none", errors);
     ASSERT_GT(game, 0);
     int status = WaitForExit(game, 20000);
@@ -152,8 +163,7 @@ TEST(GameWindow, ACopyStartedWhileAnotherRunsRefusesBeforeAnythingElse)
     close(mark);
     EXPECT_EQ(status, 255) << "a second copy must fail to start, returning -1";
     EXPECT_NE(ReadText(errors).find("already running"), std::string::npos) << ReadText(errors);
-    std::remove(errors.c_str());
-    rmdir(folder.c_str());
+    std::filesystem::remove_all(folder);
 }
 
 TEST(GameWindow, ASecondCopyRefusesToStartWhileTheFirstRuns)
@@ -167,6 +177,7 @@ TEST(GameWindow, ASecondCopyRefusesToStartWhileTheFirstRuns)
     char folderTemplate[] = "/tmp/vortane-window-XXXXXX";
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);
     std::string folder = folderTemplate;
+    LinkGameData(folder);
 
     pid_t first = StartGame(folder);
     ASSERT_GT(first, 0);
@@ -198,7 +209,5 @@ TEST(GameWindow, ASecondCopyRefusesToStartWhileTheFirstRuns)
     EXPECT_EQ(firstStatus, 0) << "closing the window ends the game with status 0";
     EXPECT_FALSE(InstanceMarkHeld()) << "the mark goes with the copy that held it";
 
-    std::remove((folder + "/data/save.dat").c_str());
-    rmdir((folder + "/data").c_str());
-    rmdir(folder.c_str());
+    std::filesystem::remove_all(folder);
 }

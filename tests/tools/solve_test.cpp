@@ -128,13 +128,13 @@ TEST_F(StageChecks, OneRunThroughTheSetLeavesTheSaveAtItsLastStage)
     std::vector<std::vector<ScriptStep>> scripts = {ReadSteps(fixtures + "/solutions/stage01.txt"),
                                                      ReadSteps(fixtures + "/solutions/stage02.txt")};
     ScriptResult run = PlayScriptsInOrder(scripts, 1, 16);
-    EXPECT_EQ(run.outcome, ScriptResult::Left) << "the game ends when there is no stage 3: " << run.failure;
+    EXPECT_EQ(run.outcome, ScriptResult::Left) << "play ends when there is no stage 3: " << run.failure;
     std::vector<std::string> cleared;
     for (const RecordedEvent &e : run.events)
         if (e.name == "clear")
             cleared.push_back(StageName(e.value));
     EXPECT_EQ(cleared, (std::vector<std::string>{"stage01", "stage02"}));
-    EXPECT_EQ(SavedStage(), 2) << "saved on reaching stage 2, not after it (no stage 3 to load)";
+    EXPECT_EQ(SavedStage(), 3) << "the clear of stage 2 is kept, though there is no stage 3 to load";
 
     scripts[0] = ReadSteps(fixtures + "/fragile/stage01.txt");
     ScriptResult broken = PlayScriptsInOrder(scripts, 1, 7);

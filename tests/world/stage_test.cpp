@@ -285,35 +285,37 @@ TEST(StageLoader, EditorsWaysOfWritingTheSameFileReadAlike)
     EXPECT_EQ(keysRequired, 1) << "the mark is not read as part of the first number";
 }
 
-TEST(StageLoader, EmptyOrBinaryFileIsDamagedAndChangesNothing)
+TEST(StageLoader, MissingEmptyOrBinaryFileIsUnplayableAndChangesNothing)
 {
     const char junk[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02";
     const std::string binary(junk, sizeof junk - 1);
     struct Case {
         const char *what;
+        bool present;       // false: stage01.dat is not in the folder at all
         std::string text;
-        int damaged;
+        int found;          // what stageDamaged says
     };
     const Case cases[] = {
-        {"zero bytes", "", 1},
-        {"only white space", " \r\n\t\n", 1},
-        {"binary junk", binary, 1},
-        {"a header alone", "1 1\n", 0},
-        {"rows without a header", "1A000000000000000Z01\n", 0},
-        {"a header of words, then a row", "keys charges\n1A000000000000000Z01\n", 0},
+        {"no file", false, "", StageFileMissing},
+        {"zero bytes", true, "", StageFileDamaged},
+        {"only white space", true, " \r\n\t\n", StageFileDamaged},
+        {"binary junk", true, binary, StageFileDamaged},
+        {"a header alone", true, "1 1\n", StageFilePlayable},
+        {"rows without a header", true, "1A000000000000000Z01\n", StageFilePlayable},
+        {"a header of words, then a row", true, "keys charges\n1A000000000000000Z01\n", StageFilePlayable},
     };
     for (const Case &c : cases) {
         Load(Stage("3 2", "1A000B00000000000Z01"));
         powerMeter = 40;
         const World before = Snapshot();
-        std::string folder = MakeStageFolder({{1, c.text}});
+        std::string folder = c.present ? MakeStageFolder({{1, c.text}}) : MakeStageFolder({});
         SetDataFolder(folder.c_str());
         int result = LoadStage(1, &objectTable[0].x, &objectTable[0].y);
         SetDataFolder("data");
-        EXPECT_EQ(result, c.damaged ? -1 : 0) << c.what;
-        EXPECT_EQ(stageDamaged, c.damaged) << c.what;
-        if (c.damaged) {
-            EXPECT_TRUE(Same(Snapshot(), before)) << c.what << ": a damaged file must change nothing";
+        EXPECT_EQ(result, c.found ? -1 : 0) << c.what;
+        EXPECT_EQ(stageDamaged, c.found) << c.what;
+        if (c.found) {
+            EXPECT_TRUE(Same(Snapshot(), before)) << c.what << ": an unplayable file must change nothing";
             EXPECT_EQ(powerMeter, 40) << c.what;
         }
     }
@@ -333,15 +335,6 @@ TEST(StageLoader, ObjectsBeforeTheBossLeaveItASlotBelowItsMemory)
     EXPECT_EQ(objectTable[28].kind, KindBoss) << "the 28th switch is dropped and the boss takes slot 28";
     EXPECT_EQ(objectTable[29].state, StateEmpty) << "slot 29 stays the boss's memory";
     EXPECT_EQ(objectCount, 29) << "the key after the boss finds no slot";
-}
-
-TEST(StageLoader, MissingStageFileEndsTheProgramWithStatusZero)
-{
-    std::string folder = MakeStageFolder({});
-    ReplayRun run = RunReplay("--data '" + folder + "' --stage 7", "100 -\n");
-    ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.state["exitCode"], 0);
-    EXPECT_EQ(run.state["frames"], 31) << "nothing is shown after the calibration";
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ static ScriptResult *result;
 static const std::vector<std::vector<ScriptStep>> *chain;
 static size_t chainAt;
 static bool chainToEnd;                  // the last clear does not stop the run
+static bool stageUnplayable;             // a stage file was missing or damaged: play has left
 
 static void ScriptEvents(const char *name, int)
 {
@@ -163,6 +164,11 @@ static void ScriptEvents(const char *name, int)
         if (chainToEnd)
             return;
         result->outcome = ScriptResult::Cleared;
+    } else if (strcmp(name, "missing") == 0 || strcmp(name, "damaged") == 0) {
+        // No stage to play on: the game says so and goes back to the title, saving a
+        // clear that led there first, so the run goes on to its end.
+        stageUnplayable = true;
+        return;
     } else {
         return;
     }
@@ -175,7 +181,7 @@ static void ScriptStops(int exited, int)
     if (!scriptGuard)
         return;
     scriptGuard = false;
-    if (exited)
+    if (exited || stageUnplayable)
         result->outcome = ScriptResult::Left;
     else
         result->outcome = HeadlessScriptFailure().empty() ? ScriptResult::Ended : ScriptResult::Stuck;
@@ -200,6 +206,7 @@ static ScriptResult RunChain(const std::vector<std::vector<ScriptStep>> &scripts
     chain = &scripts;
     chainAt = 0;
     chainToEnd = toEnd;
+    stageUnplayable = false;
     SetHeadlessScript(scripts[0]);
     SetHeadlessStartStage(stage);
     SetHeadlessEventHook(ScriptEvents);

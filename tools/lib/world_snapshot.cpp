@@ -21,6 +21,7 @@ const char *const snapshotLeavesOut[] = {
     "tileImages", "statusItemImages", "bombImages", "blastImages", "statusImage", "missImage",
     "titleImage", "titleBackImage", "endingImage", "playFieldImage", "fontSmall", "fontMenu",
     "fontBanner", "sheetCuts", "soundHandles",
+    "optionTable", "optionValues",   // the command line, read once before the game starts
     nullptr,
 };
 
