@@ -13,7 +13,6 @@
 enum { ItemStart, ItemContinue, ItemRecalculate, ItemExit, ItemCount };
 
 constexpr int SaveFileSize = 12;       // int32 stage, then double frameSeconds, both little-endian
-constexpr int LastStage = 50;
 constexpr double PickRepeatDelay = 0.4;   // s a held Left or Right waits before it repeats
 constexpr double PickRepeatPeriod = 0.08; // s between repeats
 // The furthest stage the player has reached, kept in the settings file beside the save.
@@ -151,18 +150,13 @@ static void DrawMenu(int selection)
     DrawText(200, 400, items[ItemExit], colours[ItemExit], fontMenu);
 }
 
-void TitleMenu(int mode)
+// One showing of the menu, from reading the save to a choice: the item chosen, with
+// *picked the stage CONTINUE would start. EXIT, Escape and a closed window end the program.
+static int ShowMenu(int mode, int *picked)
 {
-    RecordEvent("title", mode);
-    int forced = TakeStartStage();
-    if (forced) {
-        stageNumber = forced;
-        return;
-    }
-
     ReadSaveFile(mode);
     const int furthest = FurthestStage(stageNumber);
-    int picked = stageNumber;
+    *picked = stageNumber;
 
     // The menu never clears the picture again: every pass draws over this one and over
     // the texts of the pass before.
@@ -228,12 +222,12 @@ void TitleMenu(int mode)
                        (before < PickRepeatDelay || (int)((pickHeld - PickRepeatDelay) / PickRepeatPeriod) !=
                                                         (int)((before - PickRepeatDelay) / PickRepeatPeriod));
             }
-            int next = ClampStage(picked + pick);
+            int next = ClampStage(*picked + pick);
             if (next > furthest)
                 next = furthest;
-            if (move && next != picked) {
+            if (move && next != *picked) {
                 PlaySound(soundHandles[snd09], PlayOnce);
-                picked = next;
+                *picked = next;
             }
         }
         previousPick = selection == ItemContinue ? pick : 0;
@@ -243,7 +237,7 @@ void TitleMenu(int mode)
             DrawControlsStrip();
         }
         DrawMenu(selection);
-        DrawPickedStage(selection, picked, furthest);
+        DrawPickedStage(selection, *picked, furthest);
         PresentFrame();
         previous = d;
         if (PumpMessages() == -1)
@@ -256,13 +250,28 @@ void TitleMenu(int mode)
         LeaveGame();
 
     PlaySound(soundHandles[snd10], PlayOnce);
-    if (selection == ItemStart) {
-        stageNumber = 1;
-    } else if (selection == ItemContinue) {
-        stageNumber = picked;
-    } else if (selection == ItemRecalculate) {
-        Recalibrate();
-        TitleMenu(2);
+    return selection;
+}
+
+void TitleMenu(int mode)
+{
+    // RECALCULATE measures and shows the menu again in mode 2, reading only the stage from
+    // the save, until START or CONTINUE is chosen.
+    for (;; mode = 2) {
+        RecordEvent("title", mode);
+        int forced = TakeStartStage();
+        if (forced) {
+            stageNumber = forced;
+            return;
+        }
+        int picked = 1;
+        const int selection = ShowMenu(mode, &picked);
+        if (selection == ItemRecalculate) {
+            Recalibrate();
+            continue;
+        }
+        stageNumber = selection == ItemStart ? 1 : picked;
+        ClearScreen();
+        return;
     }
-    ClearScreen();
 }

@@ -237,3 +237,8 @@ int LoadStage(int stage, double *startX, double *startY)
     RecordEvent("stage", stage);
     return 0;
 }
+
+int ReloadStage()
+{
+    return LoadStage(stageNumber, &objectTable[0].x, &objectTable[0].y);
+}
