@@ -148,6 +148,8 @@ int main(int argc, char **argv)
             options.seconds = Number(arg, value(), 0.1, 1e6);
         else if (arg == "--grain")
             options.grain = Number(arg, value(), 0.125, 20);
+        else if (arg == "--resolution")
+            options.resolution = Number(arg, value(), 0.25, 64);
         else if (arg == "--quick")
             options.exhaustive = false;
         else if (arg == "--out")
