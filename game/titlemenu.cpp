@@ -43,19 +43,33 @@ void RememberFurthestStage()
 // and below 0.1, where a fall step reaches half a tile and landings go wrong.
 static bool UsableFrameSeconds(double seconds) { return seconds >= 0.001 && seconds < 0.1; }
 
+constexpr long MaxSaveFileBytes = 4096;   // a save is 12 bytes; anything much larger is not one
+
+// A save a failed write could not keep: it stands in for the file until a write succeeds.
+static uint8_t unsavedBytes[SaveFileSize];
+static int unsaved;
+
 // Anything unreadable -- a short file, a stage outside 1..50, an unusable frame time,
 // NaN included -- counts as no save file: a new game, and frameSeconds stays.
 void ReadSaveFile(int mode)
 {
     stageNumber = 1;
-    FILE *file = std::fopen(SaveFilePath(), "rb");
-    if (!file)
-        return;
+    // A stage clear whose save failed is tried again; if it still fails, this run goes on
+    // from what it reached rather than from the older file.
+    if (unsaved && WriteFileWhole(SaveFilePath(), unsavedBytes, SaveFileSize) == 0)
+        unsaved = 0;
     uint8_t bytes[SaveFileSize];
-    size_t got = std::fread(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
-    if (got != sizeof bytes)
-        return;
+    if (unsaved) {
+        std::memcpy(bytes, unsavedBytes, sizeof bytes);
+    } else {
+        FILE *file = OpenFileToRead(SaveFilePath(), MaxSaveFileBytes);
+        if (!file)
+            return;
+        size_t got = std::fread(bytes, 1, sizeof bytes, file);
+        std::fclose(file);
+        if (got != sizeof bytes)
+            return;
+    }
 
     uint32_t stageBits = 0;
     uint64_t secondsBits = 0;
@@ -88,8 +102,11 @@ void WriteSaveFile()
         bytes[i] = (uint8_t)(stageBits >> (8 * i));
     for (int i = 0; i < 8; i++)
         bytes[4 + i] = (uint8_t)(secondsBits >> (8 * i));
-    // A write that fails leaves the old file whole, and play goes on.
-    WriteFileWhole(SaveFilePath(), bytes, SaveFileSize);
+    // A write that fails leaves the old file whole and is said aloud by the platform;
+    // play goes on, and the bytes are kept for the next try.
+    unsaved = WriteFileWhole(SaveFilePath(), bytes, SaveFileSize) != 0;
+    if (unsaved)
+        std::memcpy(unsavedBytes, bytes, sizeof bytes);
 }
 
 // Alt+Enter toggles full screen, so Enter with Alt held is not a choice.
