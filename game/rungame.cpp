@@ -241,7 +241,7 @@ int RunGame()
 
 void MeasureFrameSeconds()
 {
-    frameSeconds = MeasureFrameTime() * 0.001;
+    frameSeconds = PlayableFrameSeconds(MeasureFrameTime() * 0.001);
 }
 
 void PlayFromTitle()

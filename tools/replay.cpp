@@ -6,7 +6,7 @@
 //                    there were none and saves into a temporary file
 //   --frame-ms N     virtual frame time (default 16): frameSeconds = N * 0.001
 //   --seed N         seed of the game's random numbers (default 1)
-//   --stage N        the first title menu returns at once with stage N, showing nothing
+//   --stage N        the first title menu returns at once with stage N (1 to 50), showing nothing
 //   --max-frames N   stop after N presented frames
 //   --until EVENT    stop right after the first event of that name
 //   --state FILE     write the JSON state at the end ('-' standard output)
@@ -23,6 +23,7 @@
 #include "tools/lib/script_conditions.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/picture.h"
 #include "world/world.h"
 
 #include <cerrno>
@@ -31,11 +32,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
+
+constexpr size_t MaxScriptBytes = 64u << 20;   // hours of recorded play take a few MiB
 
 static std::string statePath;
 static std::string tempFolder;
@@ -191,7 +191,7 @@ static void VerifyEvent(const char *name, int value)
     fprintf(stderr, "vortane-replay: %s (usage: vortane-replay [--data DIR] [--save FILE] [--frame-ms N] "
                     "[--seed N] [--stage N] [--max-frames N] [--until EVENT] [--state FILE] "
                     "[--shot N:FILE.png] SCRIPT, or vortane-replay [--data DIR] [--state FILE] --verify RECORD)\n",
-            why.c_str());
+            EscapeControlBytes(why).c_str());
     exit(2);
 }
 
@@ -231,7 +231,7 @@ int main(int argc, char **argv)
             SetHeadlessSeed((unsigned long)Number("--seed", value(), 0, 0x7fffffffL));
             givenSeed = true;
         } else if (arg == "--stage") {
-            SetHeadlessStartStage((int)Number("--stage", value(), 1, 99));
+            SetHeadlessStartStage((int)Number("--stage", value(), 1, LastStage));
             givenStage = true;
         }
         else if (arg == "--max-frames" && (givenRunOption = true))
@@ -266,24 +266,36 @@ int main(int argc, char **argv)
     if (verify && (givenFrameMs || givenSeed || givenStage || givenRunOption || !savePath.empty()))
         Usage("--verify takes only --data and --state beside the record");
 
-    std::stringstream text;
+    std::vector<uint8_t> bytes;
     if (scriptPath == "-") {
-        text << std::cin.rdbuf();
-    } else {
-        std::ifstream in(scriptPath);
-        if (!in)
-            Usage("cannot read script " + scriptPath);
-        text << in.rdbuf();
+        // Standard input may be a pipe: read up to the limit, and refuse what is longer.
+        uint8_t chunk[65536];
+        size_t got;
+        while ((got = fread(chunk, 1, sizeof chunk, stdin)) > 0 && bytes.size() <= MaxScriptBytes)
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        if (bytes.size() > MaxScriptBytes)
+            Usage("the script on standard input is longer than " + std::to_string(MaxScriptBytes) + " bytes");
+    } else if (ReadWholeFile(scriptPath.c_str(), bytes, MaxScriptBytes) != 0) {
+        Usage("cannot read script " + scriptPath);
     }
     std::vector<ScriptStep> steps;
     std::string error;
     ScriptSettings settings;
-    if (ParseReplayScript(text.str(), steps, &error, &settings) != 0) {
+    if (ParseReplayScript(std::string(bytes.begin(), bytes.end()), steps, &error, &settings) != 0) {
         if (verify) {
-            printf("refused: %s\n", error.c_str());
+            printf("refused: %s\n", EscapeControlBytes(error).c_str());
             return 1;
         }
         Usage(error);
+    }
+    // A script of settings and comments only (or of counts of 0) would end at once with
+    // status 0, and a mistyped script would pass as played.
+    if (ScriptPlaysNothing(steps)) {
+        if (verify) {
+            printf("refused: the record plays no frame\n");
+            return 1;
+        }
+        Usage("the script plays no frame");
     }
     if (verify) {
         if ((settings.clearMs < 0) == (settings.endingMs < 0)) {

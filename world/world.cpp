@@ -20,6 +20,13 @@ double stageTime;
 double runTime;
 int32_t runTimed;
 
+double PlayableFrameSeconds(double seconds)
+{
+    if (!(seconds <= MaxFrameSeconds))
+        return MaxFrameSeconds;
+    return seconds;
+}
+
 int TileAt(int column, int row)
 {
     // A stage without a closed border could let a probe wander off the grid; what lies
