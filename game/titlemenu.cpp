@@ -39,23 +39,38 @@ void RememberFurthestStage()
     SaveSettings();
 }
 
-// Seconds per frame a saved value may hold: at least the 1 ms a calibration can give,
-// and below 0.1, where a fall step reaches half a tile and landings go wrong.
+// Seconds per frame a saved value may hold to count as a save: at least the 1 ms a
+// calibration can give, and below 0.1. Play then holds it to PlayableFrameSeconds, so a
+// save from a slower display keeps its stage and plays at the longest safe frame.
 static bool UsableFrameSeconds(double seconds) { return seconds >= 0.001 && seconds < 0.1; }
+
+constexpr long MaxSaveFileBytes = 4096;   // a save is 12 bytes; anything much larger is not one
+
+// A save a failed write could not keep: it stands in for the file until a write succeeds.
+static uint8_t unsavedBytes[SaveFileSize];
+static int unsaved;
 
 // Anything unreadable -- a short file, a stage outside 1..50, an unusable frame time,
 // NaN included -- counts as no save file: a new game, and frameSeconds stays.
 void ReadSaveFile(int mode)
 {
     stageNumber = 1;
-    FILE *file = std::fopen(SaveFilePath(), "rb");
-    if (!file)
-        return;
+    // A stage clear whose save failed is tried again; if it still fails, this run goes on
+    // from what it reached rather than from the older file.
+    if (unsaved && WriteFileWhole(SaveFilePath(), unsavedBytes, SaveFileSize) == 0)
+        unsaved = 0;
     uint8_t bytes[SaveFileSize];
-    size_t got = std::fread(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
-    if (got != sizeof bytes)
-        return;
+    if (unsaved) {
+        std::memcpy(bytes, unsavedBytes, sizeof bytes);
+    } else {
+        FILE *file = OpenFileToRead(SaveFilePath(), MaxSaveFileBytes);
+        if (!file)
+            return;
+        size_t got = std::fread(bytes, 1, sizeof bytes, file);
+        std::fclose(file);
+        if (got != sizeof bytes)
+            return;
+    }
 
     uint32_t stageBits = 0;
     uint64_t secondsBits = 0;
@@ -72,7 +87,7 @@ void ReadSaveFile(int mode)
     stageNumber = stage;
     // A menu shown again after a re-calibration keeps the value just measured.
     if (mode != 2)
-        frameSeconds = seconds;
+        frameSeconds = PlayableFrameSeconds(seconds);
 }
 
 void WriteSaveFile()
@@ -88,8 +103,11 @@ void WriteSaveFile()
         bytes[i] = (uint8_t)(stageBits >> (8 * i));
     for (int i = 0; i < 8; i++)
         bytes[4 + i] = (uint8_t)(secondsBits >> (8 * i));
-    // A write that fails leaves the old file whole, and play goes on.
-    WriteFileWhole(SaveFilePath(), bytes, SaveFileSize);
+    // A write that fails leaves the old file whole and is said aloud by the platform;
+    // play goes on, and the bytes are kept for the next try.
+    unsaved = WriteFileWhole(SaveFilePath(), bytes, SaveFileSize) != 0;
+    if (unsaved)
+        std::memcpy(unsavedBytes, bytes, sizeof bytes);
 }
 
 // Alt+Enter toggles full screen, so Enter with Alt held is not a choice.
@@ -109,12 +127,9 @@ static int ConfirmKeyDown()
 
 static void Recalibrate()
 {
-    // A measurement of 100 ms or more would make a save that no later run accepts: the
-    // display's usual refresh stands in. (MeasureFrameTime itself never gives below 1.)
-    int ms = MeasureFrameTime();
-    if (ms >= 100)
-        ms = NominalFrameMilliseconds;
-    frameSeconds = ms * 0.001;
+    // MeasureFrameTime never gives below 1 ms; a display slower than 20 frames a second
+    // plays at MaxFrameSeconds.
+    frameSeconds = PlayableFrameSeconds(MeasureFrameTime() * 0.001);
 }
 
 // The stage CONTINUE starts, right of the word, with arrows while Left and Right can move
