@@ -218,7 +218,7 @@ int RunGame()
 
 void MeasureFrameSeconds()
 {
-    frameSeconds = MeasureFrameTime() * 0.001;
+    frameSeconds = PlayableFrameSeconds(MeasureFrameTime() * 0.001);
 }
 
 void PlayFromTitle()
