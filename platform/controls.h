@@ -47,7 +47,11 @@ unsigned long long ChanceState();        // all the generator holds, to put back
 void SetChanceState(unsigned long long state);
 
 // ---- recording a run as a replay script (record.cpp) ----
-// Starts keeping the keys of every frame for path: 0, or -1 when the file cannot be written.
+// 0 when path may take a recording: a regular file or none yet, in a folder that exists,
+// and not the save, the settings or a file in the data folder; else -1, said on standard error.
+int CheckRecordingPath(const char *path);
+// Starts keeping the keys of every frame for path (written when the run ends, by
+// FinishRecording, crash-safely): 0, or -1 when CheckRecordingPath refuses it.
 int StartRecording(const char *path, unsigned long seed, int padConnected);
 int Recording();
 // At the end of every frame the game saw (not those of a pause): the keys it read.
@@ -58,6 +62,13 @@ void NoteRecordingEvent(const char *name, int value, int frameMs);
 void FinishRecording();                  // writes the file; once
 // The keys as a script step names them: "Left+Z", or "-" for none.
 std::string RecordedKeyNames(uint64_t keys);
+
+// ---- playback (playback.cpp): what the back ends ask while a recorded run is played back ----
+int PlaybackActive();
+int PlaybackQuiet();                     // 1: nothing drawn, sounded or waited
+int PlaybackOver();                      // 1: its frames are spent
+uint64_t PlaybackKeys();                 // the keys of the frame being played
+void PlaybackFrame();                    // a frame ended: the next one's keys
 
 // ---- the play tapes (tape.cpp) ----
 // Every frame's recorded keys go onto the tapes (RecordFrame does it), except while a

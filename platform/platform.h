@@ -113,6 +113,9 @@ const char *DataFolder();                // "data" until FindDataFolder or a run
 // Formats a file name inside the data folder.
 void MakeDataPath(char *out, int size, const char *format, ...) __attribute__((format(printf, 3, 4)));
 const char *SaveFolderPath();            // the folder of the save and settings.txt (may not exist yet)
+// Makes SaveFolderPath() when it is missing (the player's folder with its parents,
+// private); a write of the save or the settings does so by itself. 0, or -1.
+int MakeSaveFolder();
 const char *SaveFilePath();              // where the save file lives: save.dat in SaveFolderPath()
 // Opens a file to read as a text stream if it is a regular file of at most maxBytes; a
 // FIFO, a device, a folder or a larger file is refused (said on standard error) without
@@ -157,6 +160,18 @@ struct RecordInfo {
 // Reads records/NAME in the save's folder: 0 with info filled, or -1 when it is missing,
 // too large, not a replay script, or claims nothing (or both).
 int ReadRecordInfo(const char *name, RecordInfo *info);
+
+// ---- playing a recorded run back into the game, in place of the player's keys ----
+// Reads the replay script records/NAME beside the save (or the file at path), and from
+// then on every read of the keys answers from its frames, skipFrames of its head passed
+// over; the random generator starts where the script's play did. quietly: nothing is
+// drawn, sounded or waited, to check a record unseen. Once its frames are spent the
+// window reads as closed. 0 with info filled, or -1 (unreadable, not counted steps only,
+// no "@stage" or "@frame-ms", or a playback already running).
+int StartRecordPlayback(const char *name, int quietly, int skipFrames, RecordInfo *info);
+int StartFilePlayback(const char *path, int quietly, int skipFrames, RecordInfo *info);
+// Gives the keys back to the player and the random generator its state from before.
+void EndPlayback();
 
 // ---- replay hooks (nothing happens in the window) ----
 void RecordEvent(const char *name, int value);

@@ -166,6 +166,8 @@ static bool AdvanceScript()
 // The keys held for an input read made now: those of the step holding.
 static uint64_t HeldKeys()
 {
+    if (PlaybackActive())
+        return PlaybackKeys();
     return stepIndex < script.size() ? script[stepIndex].keys : 0;
 }
 
@@ -214,6 +216,8 @@ void ShutDownPlatform() {}
 
 int PumpMessages()
 {
+    if (PlaybackQuiet())
+        return PlaybackOver() ? -1 : 0;
     NoteWindowState();
     return windowClosed ? -1 : 0;
 }
@@ -259,6 +263,10 @@ static int HoldWhilePaused()
 
 int IdleFrame()
 {
+    if (PlaybackQuiet()) {
+        PlaybackFrame();
+        return PlaybackOver() ? -1 : 0;
+    }
     NoteWindowState();
     if (!HoldWhilePaused())
         CountFrame();
@@ -276,6 +284,10 @@ void EndProgram(int status)
 // ---- frame ----
 static void Present()
 {
+    if (PlaybackQuiet()) {
+        PlaybackFrame();   // unseen and uncounted: the run's own frames stand still
+        return;
+    }
     NoteWindowState();
     if (!HoldWhilePaused())
         ShowFrame(OutputPicture(0, NowMilliseconds()));
@@ -298,6 +310,8 @@ int LoadSound(const char *file, int buffers)
 
 void PlaySound(int sound, int mode)
 {
+    if (PlaybackQuiet())
+        return;
     SoundSlot *slot = FindSoundSlot(sound);
     if (!slot)
         return;
@@ -307,6 +321,8 @@ void PlaySound(int sound, int mode)
 
 void StopSound(int sound)
 {
+    if (PlaybackQuiet())
+        return;
     SoundSlot *slot = FindSoundSlot(sound);
     if (!slot)
         return;
@@ -328,6 +344,8 @@ int ReadInputWord(int source) { return InputWordIn(HeldKeys(), source); }
 // ---- time and chance ----
 void WaitMilliseconds(int ms)
 {
+    if (PlaybackQuiet())
+        return;
     NoteWindowState();
     if (ms > 0 && !windowClosed)
         clockMilliseconds += ms;
@@ -341,6 +359,9 @@ void SetHeadlessRandomState(unsigned long long state) { SetChanceState(state); }
 // ---- replay hooks ----
 void RecordEvent(const char *name, int value)
 {
+    // A record checked unseen is not part of the run.
+    if (PlaybackQuiet())
+        return;
     NoteRecordingEvent(name, value, frameMilliseconds);
     events.push_back({frames, name, value});
     if (eventHook)

@@ -227,6 +227,12 @@ uint64_t KeysNow()
 
 uint64_t EndInputFrame()
 {
+    if (PlaybackActive()) {
+        // The player's own keys of this frame are not play; a tap is forgotten as usual.
+        frameKeysTaken = 0;
+        ForgetTaps(0);
+        return PlaybackKeys();
+    }
     if (!frameKeysTaken)
         frameKeys = KeysNow();
     frameKeysTaken = 0;
@@ -236,6 +242,8 @@ uint64_t EndInputFrame()
 
 static uint64_t FrameKeys()
 {
+    if (PlaybackActive())
+        return PlaybackKeys();
     if (!frameKeysTaken) {
         frameKeys = KeysNow();
         frameKeysTaken = 1;

@@ -102,6 +102,8 @@ int LoadSound(const char *file, int buffers)
 
 void PlaySound(int sound, int mode)
 {
+    if (PlaybackQuiet())
+        return;
     SoundSlot *slot = FindSoundSlot(sound);
     if (!slot)
         return;
@@ -115,6 +117,8 @@ void PlaySound(int sound, int mode)
 
 void StopSound(int sound)
 {
+    if (PlaybackQuiet())
+        return;
     SoundSlot *slot = FindSoundSlot(sound);
     if (!slot || !deviceOpen)
         return;

@@ -134,10 +134,9 @@ int NowMilliseconds() { return (int)(SDL_GetTicks64() & 0x7FFFFFFF); }
 
 int RecordRunTo(const char *path, const double *frameSeconds)
 {
-    FILE *f = fopen(path, "w");
-    if (!f)
+    // Nothing is opened yet: a second copy must be refused before it touches the file.
+    if (!path || !*path)
         return -1;
-    fclose(f);
     recordPath = path;
     gameFrameSeconds = frameSeconds;
     return 0;
@@ -145,6 +144,8 @@ int RecordRunTo(const char *path, const double *frameSeconds)
 
 void RecordEvent(const char *name, int value)
 {
+    if (PlaybackActive())
+        return;
     double seconds = gameFrameSeconds ? *gameFrameSeconds : 0.016;
     NoteRecordingEvent(name, value, (int)std::lround(seconds * 1000));
 }
@@ -540,7 +541,15 @@ static void HoldWhilePaused()
 
 // The game's frame ends here (a present or an idle frame): what it read goes to the
 // recording, and the next read takes the keys afresh.
-static void EndFrame() { RecordFrame(EndInputFrame()); }
+static void EndFrame()
+{
+    if (PlaybackActive()) {
+        EndInputFrame();
+        PlaybackFrame();   // a played-back frame is on no tape and in no recording
+        return;
+    }
+    RecordFrame(EndInputFrame());
+}
 
 // 1: SDL could only run without showing anything (no desktop to show a window on).
 static int NoDisplay()
@@ -566,6 +575,11 @@ int StartPlatform()
     if (TakeInstanceLock() != 0) {
         fprintf(stderr, "vortane: the game is already running\n");
         return -1;
+    }
+    // The only copy may record, and only where nothing of the player's or the game's is.
+    if (!recordPath.empty() && CheckRecordingPath(recordPath.c_str()) != 0) {
+        ReleaseInstanceLock();
+        std::exit(2);
     }
     SDL_SetHint(SDL_HINT_APP_NAME, "Vortane");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -671,6 +685,8 @@ void SetFullScreen(int on)
 
 int PumpMessages()
 {
+    if (PlaybackQuiet())
+        return PlaybackOver() ? -1 : 0;
     if (!started || closed)
         return -1;
     PollEvents();
@@ -681,6 +697,8 @@ int PumpMessages()
 void PresentFrame()
 {
     EndFrame();
+    if (PlaybackQuiet())
+        return;
     // A closed window shows nothing and waits for nothing, so a sequence still
     // running behind it ends quickly.
     if (!started || closed)
@@ -701,6 +719,8 @@ void PresentFrameKeepingPicture() { PresentFrame(); }
 int IdleFrame()
 {
     EndFrame();
+    if (PlaybackQuiet())
+        return PlaybackOver() ? -1 : 0;
     if (!started || closed)
         return -1;
     PollEvents();
@@ -717,6 +737,8 @@ int IdleFrame()
 
 void WaitMilliseconds(int ms)
 {
+    if (PlaybackQuiet())
+        return;
     Uint64 end = SDL_GetTicks64() + (Uint64)(ms > 0 ? ms : 0);
     if (!started) {
         SDL_Delay((Uint32)(ms > 0 ? ms : 0));
