@@ -135,6 +135,9 @@ TEST_F(Sequence, FadeFrameCountsAndLastBrightnessFollowFromTheRate)
     const Case cases[] = {
         {0.016, +1, 40, 250}, {0.016, -1, 40, 5}, {0.007, +1, 91, 253}, {0.007, -1, 92, 0},
         {1.0, +1, 1, 1},      {1.0, -1, 1, 255},
+        // At 5 ms a step is exactly 2: fading in lands on 255 itself, which is still
+        // inside 0..255, so one more picture shows at full brightness.
+        {0.005, +1, 128, 255}, {0.005, -1, 128, 1},
     };
     for (const Case &c : cases) {
         frameSeconds = c.seconds;

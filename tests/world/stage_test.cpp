@@ -88,6 +88,28 @@ TEST(StageLoader, LowerCaseEnemiesFaceRight)
     }
 }
 
+TEST(StageLoader, KeysKeepTheFacingTheirSlotHadAndItemsFaceLeft)
+{
+    // The file gives keys no facing, and a key's facing picks its picture: the loader
+    // leaves whatever the slot last held. Switches and ultimate items, from KindSwitchItem
+    // on, face left like every object the file names without a facing.
+    struct {
+        char cell;
+        int kind, dirBefore, dirAfter;
+    } cases[] = {{'B', KindFallingKey, 1, 1}, {'C', KindFloatingKey, 0, 0}, {'B', KindFallingKey, -1, -1},
+                 {'D', KindSwitchItem, 1, -1}, {'E', KindUltimateItem, 0, -1}};
+    std::string row = "1A";
+    for (int i = 0; i < 5; i++) {
+        objectTable[i + 1].dir = cases[i].dirBefore;
+        row += cases[i].cell;
+    }
+    Load(Stage("0 0", row + std::string(17 - row.size(), '0') + "Z01"));
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(objectTable[i + 1].kind, cases[i].kind) << "slot " << i + 1;
+        EXPECT_EQ(objectTable[i + 1].dir, cases[i].dirAfter) << "slot " << i + 1 << ", '" << cases[i].cell << "'";
+    }
+}
+
 TEST(StageLoader, BossTakesSlotOneAndLaterObjectsStartAtTwenty)
 {
     Load(Stage("0 0", "1AM0B0I000000000000Z"));
