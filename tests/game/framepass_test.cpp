@@ -12,19 +12,7 @@ namespace {
 // the air over the floor of row 22 when `high` is set.
 std::string Room(int charges, bool high = false)
 {
-    std::string text = "0 " + std::to_string(charges) + "\n";
-    for (int r = 5; r <= 24; r++) {
-        std::string row(20, '0');
-        row[0] = row[19] = '1';
-        if (r == 5 || r == 24 || (!high && r == 10) || (high && r == 22))
-            row = std::string(20, '1');
-        if (r == (high ? 7 : 9))
-            row[5] = 'A';   // column 10
-        if (r == 21)
-            row[15] = 'Z';
-        text += row + "\n";
-    }
-    return text;
+    return WalledRoom(0, charges).Floor(high ? 22 : 10).Set(10, high ? 7 : 9, 'A').Set(20, 21, 'Z').Text();
 }
 
 const int firstPlay = FirstPlayFrame(16);
