@@ -8,8 +8,19 @@
 #include "present/sequences.h"
 #include "world/assets.h"
 #include "world/behaviour.h"
+#include "world/gateflip.h"
 #include "world/tilecollide.h"
 #include "world/world.h"
+
+void FlipGates()
+{
+    RecordEvent("gates", 0);
+    // Not stopped: it plays to its end after the turn.
+    PlaySound(soundHandles[snd03], PlayOnce);
+    MarkTurningGates();
+    ShowGatesTurning();
+    SettleTurnedGates();
+}
 
 static bool IsEnemy(int kind) { return kind >= KindWalker && kind <= KindBoss; }
 // Only the ground enemies bounce and steal; the flyer and the boss do neither.

@@ -6,3 +6,8 @@
 // enemies bouncing off each other, the player caught (PlayMiss) or, in ultimate time,
 // destroying the enemy. May run FlipGates or PlayMiss before it returns.
 void ResolveContacts();
+
+// The switch's effect: plays snd03, turns every gate of the stage area over (the rule is
+// world/gateflip.h's) and shows the half-turn (ShowGatesTurning), during which the game
+// stands still. Returns when the gates are settled.
+void FlipGates();

@@ -10,17 +10,13 @@
 #include "present/statuspanel.h"
 #include "present/sequences.h"
 #include "world/assets.h"
+#include "world/playerrules.h"
 #include "world/stage.h"
 #include "world/tilecollide.h"
 #include "world/world.h"
 
 #include <cmath>
 
-static const double fallSpeed = 5.0;         // tiles/s, no acceleration
-static const double walkSpeed = 3.0;         // tiles/s
-static const double meterRefill = 60.0;      // meter units/s while standing with charges left
-static const double ultimateDrain = 24.0;    // units/s: a full 100 lasts about 4.17 s
-static const int lastStage = 50;
 static const int LookPadButton = InputButton1 << 4;   // pad button 5, the left shoulder
 
 int32_t presentingPlay;
@@ -28,7 +24,7 @@ int32_t presentingPlay;
 int GroundUnderPlayer()
 {
     StageObject probe = objectTable[0];
-    probe.y += gravitySign * frameSeconds * fallSpeed;
+    probe.y += gravitySign * frameSeconds * FallSpeed;
     return TestFeet(probe);
 }
 
@@ -47,7 +43,7 @@ static void Retry()
     RecordEvent("retry", stageNumber);
     Fade(-1);
     player.dir = 0;
-    if (LoadStage(stageNumber, &player.x, &player.y) != 0)
+    if (ReloadStage() != 0)
         return;
     DrawGamePicture(0);
     Fade(1);
@@ -68,7 +64,7 @@ static int ClearStage()
     RecordEvent("clear", stageNumber);
     ShowStageClear();
     stageNumber += 1;
-    if (stageNumber > lastStage) {
+    if (stageNumber > LastStage) {
         ShowAllClear();
         return 1;   // no save: the file keeps saying 50
     }
@@ -107,51 +103,29 @@ static int PlayPass(int input, int retry, int *step)
     if (stageDamaged)
         return PassLeave;
 
-    player.y += gravitySign * frameSeconds * fallSpeed;
-    int ground = TestFeet(player);
+    int ground = FallPlayer();
     if (ground == 0) {
         flipRequest = 0;   // dropped, not kept until landing
-    } else if (ground == -1 && ultimateTime == 0) {
+    } else if (HazardKills(ground)) {
         PlayMiss(0);
         if (stageDamaged)
             return PassLeave;
         return PassNoPicture;   // the miss drew its own pictures
     } else {
-        if (gravityCharges > 0) {
-            powerMeter += frameSeconds * meterRefill;
-            if (powerMeter > 100)
-                powerMeter = 100;
-        }
-        if (walk != 0) {
-            player.x += walk * frameSeconds * walkSpeed;
-            StepSideways(player, walk);
-            player.dir = walk;
-            // Two strides per tile walked: -1, 0, +1 as the sine swings.
-            *step = (int)(1.5 * sin(player.x * 12.56637061436));
-        }
+        RefillMeter();
+        if (walk != 0)
+            *step = WalkPlayer(walk);
     }
-
-    if (ultimateTime > 0) {
-        ultimateTime -= frameSeconds * ultimateDrain;
-        if (ultimateTime <= 0) {
-            StopSound(soundHandles[snd02]);
-            ultimateTime = 0;
-        }
-    }
-
-    if (flipRequest && gravityCharges > 0 && powerMeter > 99.0)
+    DrainUltimate();
+    if (flipRequest && FlipAllowed())
         FlipGravity(*step);
 
     ResolveContacts();
     if (stageDamaged)
         return PassLeave;   // an enemy's miss reloaded a stage file that has since been damaged
 
-    // Equality, not at least: a player who took more keys than needed cannot leave
-    // until he retries.
-    if (keysCollected == keysRequired && fabs(player.x - exitColumn) < 0.1 && fabs(player.y - exitRow) < 0.1) {
-        if (ClearStage())
-            return PassLeave;
-    }
+    if (TestExit() && ClearStage())
+        return PassLeave;
     return PassDraw;
 }
 

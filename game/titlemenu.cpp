@@ -13,7 +13,6 @@
 enum { ItemStart, ItemContinue, ItemRecalculate, ItemExit, ItemCount };
 
 constexpr int SaveFileSize = 12;       // int32 stage, then double frameSeconds, both little-endian
-constexpr int LastStage = 50;
 constexpr double PickRepeatDelay = 0.4;   // s a held Left or Right waits before it repeats
 constexpr double PickRepeatPeriod = 0.08; // s between repeats
 // The furthest stage the player has reached, kept in the settings file beside the save.
@@ -58,19 +57,33 @@ void RememberFurthestStage()
 // and below 0.1, where a fall step reaches half a tile and landings go wrong.
 static bool UsableFrameSeconds(double seconds) { return seconds >= 0.001 && seconds < 0.1; }
 
+constexpr long MaxSaveFileBytes = 4096;   // a save is 12 bytes; anything much larger is not one
+
+// A save a failed write could not keep: it stands in for the file until a write succeeds.
+static uint8_t unsavedBytes[SaveFileSize];
+static int unsaved;
+
 // Anything unreadable -- a short file, a stage outside 1..50, an unusable frame time,
 // NaN included -- counts as no save file: a new game, and frameSeconds stays.
 void ReadSaveFile(int mode)
 {
     stageNumber = 1;
-    FILE *file = std::fopen(SaveFilePath(), "rb");
-    if (!file)
-        return;
+    // A stage clear whose save failed is tried again; if it still fails, this run goes on
+    // from what it reached rather than from the older file.
+    if (unsaved && WriteFileWhole(SaveFilePath(), unsavedBytes, SaveFileSize) == 0)
+        unsaved = 0;
     uint8_t bytes[SaveFileSize];
-    size_t got = std::fread(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
-    if (got != sizeof bytes)
-        return;
+    if (unsaved) {
+        std::memcpy(bytes, unsavedBytes, sizeof bytes);
+    } else {
+        FILE *file = OpenFileToRead(SaveFilePath(), MaxSaveFileBytes);
+        if (!file)
+            return;
+        size_t got = std::fread(bytes, 1, sizeof bytes, file);
+        std::fclose(file);
+        if (got != sizeof bytes)
+            return;
+    }
 
     uint32_t stageBits = 0;
     uint64_t secondsBits = 0;
@@ -106,8 +119,11 @@ void WriteSaveFile()
         bytes[i] = (uint8_t)(stageBits >> (8 * i));
     for (int i = 0; i < 8; i++)
         bytes[4 + i] = (uint8_t)(secondsBits >> (8 * i));
-    // A write that fails leaves the old file whole, and play goes on.
-    WriteFileWhole(SaveFilePath(), bytes, SaveFileSize);
+    // A write that fails leaves the old file whole and is said aloud by the platform;
+    // play goes on, and the bytes are kept for the next try.
+    unsaved = WriteFileWhole(SaveFilePath(), bytes, SaveFileSize) != 0;
+    if (unsaved)
+        std::memcpy(unsavedBytes, bytes, sizeof bytes);
 }
 
 // Alt+Enter toggles full screen, so Enter with Alt held is not a choice.
@@ -169,18 +185,13 @@ static void DrawMenu(int selection)
     DrawText(200, 400, items[ItemExit], colours[ItemExit], fontMenu);
 }
 
-void TitleMenu(int mode)
+// One showing of the menu, from reading the save to a choice: the item chosen, with
+// *picked the stage CONTINUE would start. EXIT, Escape and a closed window end the program.
+static int ShowMenu(int mode, int *picked)
 {
-    RecordEvent("title", mode);
-    int forced = TakeStartStage();
-    if (forced) {
-        stageNumber = forced;
-        return;
-    }
-
     ReadSaveFile(mode);
     const int furthest = FurthestStage(stageNumber);
-    int picked = stageNumber;
+    *picked = stageNumber;
 
     // The menu never clears the picture again: every pass draws over this one and over
     // the texts of the pass before.
@@ -246,12 +257,12 @@ void TitleMenu(int mode)
                        (before < PickRepeatDelay || (int)((pickHeld - PickRepeatDelay) / PickRepeatPeriod) !=
                                                         (int)((before - PickRepeatDelay) / PickRepeatPeriod));
             }
-            int next = ClampStage(picked + pick);
+            int next = ClampStage(*picked + pick);
             if (next > furthest)
                 next = furthest;
-            if (move && next != picked) {
+            if (move && next != *picked) {
                 PlaySound(soundHandles[snd09], PlayOnce);
-                picked = next;
+                *picked = next;
             }
         }
         previousPick = selection == ItemContinue ? pick : 0;
@@ -261,7 +272,7 @@ void TitleMenu(int mode)
             DrawControlsStrip();
         }
         DrawMenu(selection);
-        DrawPickedStage(selection, picked, furthest);
+        DrawPickedStage(selection, *picked, furthest);
         PresentFrame();
         previous = d;
         if (PumpMessages() == -1)
@@ -274,13 +285,28 @@ void TitleMenu(int mode)
         LeaveGame();
 
     PlaySound(soundHandles[snd10], PlayOnce);
-    if (selection == ItemStart) {
-        stageNumber = 1;
-    } else if (selection == ItemContinue) {
-        stageNumber = picked;
-    } else if (selection == ItemRecalculate) {
-        Recalibrate();
-        TitleMenu(2);
+    return selection;
+}
+
+void TitleMenu(int mode)
+{
+    // RECALCULATE measures and shows the menu again in mode 2, reading only the stage from
+    // the save, until START or CONTINUE is chosen.
+    for (;; mode = 2) {
+        RecordEvent("title", mode);
+        int forced = TakeStartStage();
+        if (forced) {
+            stageNumber = forced;
+            return;
+        }
+        int picked = 1;
+        const int selection = ShowMenu(mode, &picked);
+        if (selection == ItemRecalculate) {
+            Recalibrate();
+            continue;
+        }
+        stageNumber = selection == ItemStart ? 1 : picked;
+        ClearScreen();
+        return;
     }
-    ClearScreen();
 }

@@ -36,10 +36,11 @@ int PausedByKey();
 void EndPause();                         // Escape while paused, or the window closed
 // The picture to show for the back buffer now: the back buffer itself when nothing is
 // over it, else a separate picture with the game dimmed under "PAUSED" (dimmed 1) and the
-// sound banner; the back buffer is never changed. When the banner has gone it writes the
-// settings file.
+// sound banner, and "PROGRESS NOT SAVED" for a moment when writes of the player's files
+// have started failing; the back buffer is never changed. When the banner has gone it
+// writes the settings file.
 const uint32_t *OutputPicture(int dimmed, int nowMs);
-// Milliseconds until the banner goes and the output changes by itself, or -1.
+// Milliseconds until the banner or the notice goes and the output changes by itself, or -1.
 int BannerMillisecondsLeft(int nowMs);
 
 // ---- the controls' table and its bindings (actions.cpp) ----

@@ -4,6 +4,7 @@
 // the platform shows over the game is composed into a separate output picture at present
 // time and never drawn into the back buffer.
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
@@ -13,6 +14,7 @@
 
 constexpr int VolumeStep = 10;          // percent per press of minus or plus
 constexpr int BannerMilliseconds = 1500;
+constexpr int NoticeMilliseconds = 4000;   // "PROGRESS NOT SAVED" after a failed write
 constexpr int DimAlpha = 144;           // the black laid over a paused picture, of 255
 
 static int started;
@@ -22,6 +24,9 @@ static int muted;
 static int fullScreen;
 static int bannerShown;
 static int bannerUntil;                 // NowMilliseconds when the banner goes
+static int noticeStreak;                // the streak of failed writes last told on the screen
+static int noticeShown;
+static int noticeUntil;                 // NowMilliseconds when the notice goes
 
 static int bigFont = -1, smallFont = -1;
 static int fontsMade;
@@ -119,12 +124,28 @@ void PressControls(int pressed, int nowMs)
     }
 }
 
+// A new streak of failed writes is told once, for a moment, whatever else is on show.
+static void NoteWriteFailures(int nowMs)
+{
+    int streaks = WriteFailureStreaks();
+    if (streaks == noticeStreak)
+        return;
+    noticeStreak = streaks;
+    noticeShown = 1;
+    noticeUntil = nowMs + NoticeMilliseconds;
+}
+
 int BannerMillisecondsLeft(int nowMs)
 {
-    if (!bannerShown)
-        return -1;
-    int left = bannerUntil - nowMs;
-    return left > 0 ? left : 0;
+    NoteWriteFailures(nowMs);
+    int left = -1;
+    if (bannerShown)
+        left = bannerUntil - nowMs > 0 ? bannerUntil - nowMs : 0;
+    if (noticeShown) {
+        int notice = noticeUntil - nowMs > 0 ? noticeUntil - nowMs : 0;
+        left = left < 0 || notice < left ? notice : left;
+    }
+    return left;
 }
 
 // The columns the ink of text covers when drawn at x 0, found by drawing it on black.
@@ -186,6 +207,20 @@ static void DrawBanner()
     }
 }
 
+static void DrawNotice()
+{
+    const char *text = "PROGRESS NOT SAVED";
+    int left, right;
+    memcpy(measureRows, ScreenPixels(), sizeof measureRows);
+    InkSpan(text, smallFont, &left, &right);
+    memcpy(ScreenPixels(), measureRows, sizeof measureRows);
+    uint32_t yellow = ColourFromRgb(255, 255, 64);
+    // Under the sound banner's place, clear of the hints along the bottom.
+    DrawBox(8, 56, 8 + (right - left) + 24, 96, ColourFromRgb(96, 16, 16), 1);
+    DrawBox(8, 56, 8 + (right - left) + 24, 96, yellow, 0);
+    DrawText(20 - left, 60, text, yellow, smallFont);
+}
+
 const uint32_t *OutputPicture(int dimmed, int nowMs)
 {
     int banner = bannerShown && nowMs - bannerUntil < 0;
@@ -193,7 +228,11 @@ const uint32_t *OutputPicture(int dimmed, int nowMs)
         bannerShown = 0;
         SaveSettings();
     }
-    if (!dimmed && !banner)
+    NoteWriteFailures(nowMs);
+    int notice = noticeShown && nowMs - noticeUntil < 0;
+    if (noticeShown && !notice)
+        noticeShown = 0;
+    if (!dimmed && !banner && !notice)
         return ScreenPicture();
     if (!fontsMade) {
         fontsMade = 1;
@@ -212,6 +251,8 @@ const uint32_t *OutputPicture(int dimmed, int nowMs)
         DrawPause(dimmed == 1);
     if (banner)
         DrawBanner();
+    if (notice)
+        DrawNotice();
     std::swap_ranges(screen, screen + ScreenWidth * ScreenHeight, output);
     drawState = state;
     return output;

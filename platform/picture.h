@@ -48,5 +48,9 @@ int SaveBmp(const char *path, int width, int height, const uint32_t *pixels);
 int SaveTga(const char *path, int width, int height, const uint32_t *pixels, int runLength);
 int SaveDds(const char *path, int width, int height, const uint32_t *pixels, int dxt1);
 
-// Reads a whole file (refusing more than maxBytes): 0 or -1.
+// Reads a whole regular file, refusing one larger than maxBytes, a FIFO, a device or a
+// folder (said on standard error; a missing file is not): 0 or -1. Never blocks opening.
 int ReadWholeFile(const char *path, std::vector<uint8_t> &out, size_t maxBytes);
+// The same for a file only its start is wanted of: reads at most maxBytes, and gives 1
+// when the file held more, 0 when it was read whole, -1 as ReadWholeFile.
+int ReadFileStart(const char *path, std::vector<uint8_t> &out, size_t maxBytes);

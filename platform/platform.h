@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // ---- window and life cycle ----
 void SetWindowTitle(const char *title);
@@ -136,7 +137,13 @@ const char *DataFolder();                // "data" until FindDataFolder or a run
 void MakeDataPath(char *out, int size, const char *format, ...) __attribute__((format(printf, 3, 4)));
 const char *SaveFolderPath();            // the folder of the save and settings.txt (may not exist yet)
 const char *SaveFilePath();              // where the save file lives: save.dat in SaveFolderPath()
+// Opens a file to read as a text stream if it is a regular file of at most maxBytes; a
+// FIFO, a device, a folder or a larger file is refused (said on standard error) without
+// ever waiting. The stream, or null.
+FILE *OpenFileToRead(const char *path, long maxBytes);
 // Replaces path by size bytes so that a crash mid-write never leaves a cut file: 0 or -1.
+// A path that is a symbolic link is written through to its target. A failure is said on
+// standard error (which file, and why) and once on the screen until a write succeeds.
 int WriteFileWhole(const char *path, const void *bytes, int size);
 // Removes what a WriteFileWhole of path cut short by a crash left beside it; never path itself.
 void RemoveInterruptedWrite(const char *path);

@@ -1,14 +1,14 @@
-// gateturn.cpp -- FlipGates: the switch's gates turned over with a half-turn on the screen
+// gateturn.cpp -- the switch's gates shown turning over with a half-turn on the screen
 //
 // The game stands still while the gates turn, only drawing, so blasts keep going once per
-// presented frame. The rule itself, which codes become which, is world/gateflip.cpp's.
+// presented frame. The rule itself, which codes become which, is world/gateflip.cpp's, and
+// FlipGates (game/contacts.cpp) runs the rule around this picture.
 #include "present/gateturn.h"
 
 #include "platform/platform.h"
 #include "present/playfield.h"
 #include "present/statuspanel.h"
 #include "world/assets.h"
-#include "world/gateflip.h"
 #include "world/world.h"
 
 constexpr double GateTurnDegreesPerSecond = 540;   // the half-turn takes a third of a second
@@ -34,12 +34,8 @@ void DrawTurningGates(double angle)
         }
 }
 
-void FlipGates()
+void ShowGatesTurning()
 {
-    RecordEvent("gates", 0);
-    // Not stopped: it plays to its end after the turn.
-    PlaySound(soundHandles[snd03], PlayOnce);
-    MarkTurningGates();
     for (double a = 0; a < 180; a += GateTurnDegreesPerSecond * frameSeconds) {
         DrawTiles();
         DrawTurningGates(a);
@@ -48,5 +44,4 @@ void FlipGates()
         DrawStatusPanel();
         PresentFrame();
     }
-    SettleTurnedGates();
 }

@@ -8,11 +8,11 @@
 #include "platform/platform.h"
 #include "present/statuspanel.h"
 #include "world/assets.h"
+#include "world/blast.h"
 #include "world/world.h"
 
 #include <cmath>
 
-static constexpr double KeyAngleStep = 0.628318530718;   // a tenth of a turn: the boss's keys lie at 15..19 of them
 // The boss's blast pictures, centred on the boss.
 static constexpr int BossBlastWidth = 150;
 static constexpr int BossBlastHeight = 100;
@@ -77,64 +77,35 @@ void DrawTiles()
     }
 }
 
-// Advances a dying object's blast by one call; at its end a key carrier leaves its key,
-// anything else is gone.
-static void DrawBlast(StageObject &o, double px, double py)
+// A dying object's blast picture, chosen before AdvanceBlast steps its clock; a key
+// carrier's key floats above it until the blast ends.
+static void DrawBlast(const StageObject &o, double px, double py)
 {
     const KindInfo &info = kindTable[o.kind];
     const int x = FieldCentre - info.cellW / 2 + (int)(TilePixels * (o.x - px));
     const int y = FieldCentre - info.cellH / 2 + gravitySign * (int)(TilePixels * (o.y - py));
-
-    // The picture is chosen before the step, so pictures 0..9 show and 10, 11 never do.
     const int picture = (int)o.timer;
     if (picture >= 0 && picture < 12)
         DrawInField(x, y, bombImages[picture], 1);
-    o.timer += 30.0 * frameSeconds;
     if (o.carriesKey)
         DrawFrame(KindFallingKey, 0, x, y - 27);
-    if (o.timer < 10.0)
-        return;
-    if (o.carriesKey) {
-        o.kind = KindFallingKey;
-        o.carriesKey = 0;
-        o.state = StateLive;
-        o.y -= 0.6 * gravitySign;   // just above the blast, against gravity
-    } else {
-        o.state = StateEmpty;
-    }
 }
 
-// The boss's blast: 150 by 100 pictures centred on it, then five keys on the upper half
-// of an ellipse around where it stood.
-static void DrawBossBlast(StageObject &boss, double px, double py)
+// The boss's blast: 150 by 100 pictures centred on it.
+static void DrawBossBlast(const StageObject &boss, double px, double py)
 {
     const int picture = (int)boss.timer;
-    if (picture >= 0 && picture < 8)
+    if (picture >= 0 && picture < BossBlastPictures)
         DrawInField(FieldCentre - BossBlastWidth / 2 + (int)(TilePixels * (boss.x - px)),
                     FieldCentre - BossBlastHeight / 2 + gravitySign * (int)(TilePixels * (boss.y - py)),
                     blastImages[picture], 1);
-    boss.timer += 20.0 * frameSeconds;
-    if (boss.timer < 8.0)
-        return;
-    const double bx = boss.x;
-    const double by = boss.y;
-    for (int k = 15; k <= 19; k++) {
-        StageObject &key = objectTable[k];
-        key.kind = KindFallingKey;
-        key.state = StateLive;
-        key.carriesKey = 0;
-        key.dir = 1;
-        key.x = bx + 0.8 * std::cos(KeyAngleStep * k);
-        key.y = by + 0.5 * std::sin(KeyAngleStep * k);
-    }
-    boss.state = StateEmpty;
 }
 
 // The ring of the boss's shot flying to its mark, in the second after the mark is set.
 static void DrawBossShot(double px, double py)
 {
     const StageObject &boss = objectTable[1];
-    if (stageNumber != 50 || !IsLive(boss) || boss.timer < 3.0 || boss.timer >= 4.0)
+    if (stageNumber != BossStage || !IsLive(boss) || boss.timer < 3.0 || boss.timer >= 4.0)
         return;
     const double u = boss.timer - 3.0;
     const double sx = (1.0 - u) * boss.x + u * bossTarget.x;
@@ -171,6 +142,7 @@ void DrawObjects()
                 DrawBossBlast(o, px, py);
             else
                 DrawBlast(o, px, py);
+            AdvanceBlast(o);
         }
     }
     DrawBossShot(px, py);
@@ -199,10 +171,10 @@ void DrawPlayer(int step)
 
 void DrawGamePicture(int step)
 {
-    // With the picture off (a solver's search) only what play needs runs: the blasts
-    // advance as they are drawn.
+    // With the picture off (a solver's search, a soak) only what play needs runs: the
+    // blasts advance, as DrawObjects would advance them.
     if (!PictureIsDrawn()) {
-        DrawObjects();
+        AdvanceBlasts();
         return;
     }
     DrawTiles();

@@ -123,7 +123,7 @@ void PlayMiss(int cause)
     Fade(-1);
 
     // The same stage again from its file, with no intro; the player keeps his facing.
-    LoadStage(stageNumber, &objectTable[0].x, &objectTable[0].y);
+    ReloadStage();
     DrawGamePicture(0);
     Fade(+1);
     RestartStageHint();

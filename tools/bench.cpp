@@ -18,6 +18,7 @@
 #include "present/statuspanel.h"
 #include "tools/lib/inprocess_game.h"
 #include "world/assets.h"
+#include "world/blast.h"
 #include "world/stage.h"
 #include "world/world.h"
 
@@ -156,7 +157,11 @@ void Report(const char *scene, const WorldSnapshot &start, int frames)
             PresentFrame();
         }
     });
-    const Figure logic = Time(start, frames, [&] { StepPlay(&step); });
+    // Play as it goes on with the picture off: the pass, then the blasts' clocks.
+    const Figure logic = Time(start, frames, [&] {
+        if (StepPlay(&step) == PassDraw)
+            AdvanceBlasts();
+    });
     const Figure tiles = Time(start, frames, [] { DrawTiles(); });
     const Figure objects = Time(start, frames, [] {
         DrawObjects();

@@ -6,7 +6,7 @@
 //   --data DIR     the data folder (default data); the player's save is never read or written
 //   --first/--last the stages to start on (default 1 and 50)
 //   --frame-ms N   virtual frame time (default 16)
-//   --no-drawing   the game's logic only (blasts still advance as drawn): for long soaks
+//   --no-drawing   the game's logic only (the blasts still advance): for long soaks
 //
 // Each stage is started as the title would start it and played from there: a clear goes on
 // into the next stage, a miss or a retry reloads. After every frame: objectCount 1..30,

@@ -9,12 +9,17 @@
 //       --out DIR      write each solution to DIR/stageNN.txt
 //   vortane-solve [--data DIR] --stage N|A-B --thoughtless [--max-delay S] [--frame-ms N]
 //                  plays the family of thoughtless strategies; status 1 if any clears
+//   vortane-solve [--data DIR] --stage N|A-B --random TRIES [--random-frames N] [--seed S]
+//                  plays seeded random walks, waits and flips at 16 ms, each try until a
+//                  clear, a miss or N frames (default 2400); status 1 if any try clears;
+//                  with one stage, prints the first clearing try's keys as a script
 //   vortane-solve [--data DIR] --stage N --check FILE
 //   vortane-solve [--data DIR] --stage A-B --check-dir DIR       (DIR/stageNN.txt)
 //                  plays solutions at 16 and 7 ms and with timed steps shifted by 2 frames
 //                  at 16 ms; --every-step: also every condition step but a flip held 2
 //                  frames longer and shorter; status 1 if any run does not clear
 #include "tools/lib/inprocess_game.h"
+#include "tools/lib/random_play.h"
 #include "tools/lib/solution_check.h"
 #include "tools/lib/solve_search.h"
 #include "tools/lib/thoughtless.h"
@@ -30,7 +35,7 @@
 {
     fprintf(stderr,
             "vortane-solve: %s (usage: vortane-solve [--data DIR] --stage N|A-B [--frame-ms N] [--budget N] "
-            "[--seconds S] [--grain G] [--quick] [--out DIR] | --thoughtless [--max-delay S] | --check FILE | "
+            "[--seconds S] [--grain G] [--quick] [--out DIR] | --thoughtless [--max-delay S] | --random TRIES | --check FILE | "
             "--check-dir DIR)\n",
             why.c_str());
     exit(2);
@@ -93,6 +98,25 @@ static int Thoughtless(int stage, int ms, double maxDelay)
     return clearing > 0;
 }
 
+static int Random(int stage, int tries, long frames, unsigned long long seed, bool showKeys)
+{
+    RandomPlayResult r = PlayRandomly(stage, tries, frames, seed);
+    if (r.clears == 0) {
+        printf("stage %02d  random play: no clear in %d tries of %ld frames\n", stage, r.tries, frames);
+        return 0;
+    }
+    printf("stage %02d  random play: %d of %d tries clear (first: try %d, %ld frames)\n", stage, r.clears, r.tries,
+           r.firstClear, r.firstClearFrames);
+    if (showKeys) {
+        std::vector<ScriptStep> steps = r.firstClearKeys;
+        steps.insert(steps.begin(), ScriptStep{0, 0, {{ScriptPlay, 0, CompareTrue, 0, false}}, DefaultStepLimit});
+        ScriptResult replay = PlayScript(steps, stage, 16);
+        printf("# these keys played again by the script runner: %s\n%s", DescribeScriptResult(replay).c_str(),
+               SolutionText(stage, steps).c_str());
+    }
+    return 1;
+}
+
 static int Solve(int stage, const SolveOptions &options, const std::string &outFolder)
 {
     std::clock_t started = std::clock();
@@ -125,6 +149,9 @@ int main(int argc, char **argv)
     int first = 0, last = 0;
     bool thoughtless = false, everyStep = false;
     double maxDelay = 4.0;
+    int randomTries = 0;
+    long randomFrames = 2400;
+    unsigned long long seed = 1;
     SolveOptions options;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
@@ -148,6 +175,8 @@ int main(int argc, char **argv)
             options.seconds = Number(arg, value(), 0.1, 1e6);
         else if (arg == "--grain")
             options.grain = Number(arg, value(), 0.125, 20);
+        else if (arg == "--resolution")
+            options.resolution = Number(arg, value(), 0.25, 64);
         else if (arg == "--quick")
             options.exhaustive = false;
         else if (arg == "--out")
@@ -156,6 +185,12 @@ int main(int argc, char **argv)
             thoughtless = true;
         else if (arg == "--max-delay")
             maxDelay = Number(arg, value(), 0, 60);
+        else if (arg == "--random")
+            randomTries = (int)Number(arg, value(), 1, 1e6);
+        else if (arg == "--random-frames")
+            randomFrames = (long)Number(arg, value(), 1, 1e8);
+        else if (arg == "--seed")
+            seed = (unsigned long long)Number(arg, value(), 0, 1e15);
         else if (arg == "--check")
             checkFile = value();
         else if (arg == "--check-dir")
@@ -186,7 +221,9 @@ int main(int argc, char **argv)
             char name[32];
             snprintf(name, sizeof name, "/stage%02d.txt", stage);
             status |= Check(stage, checkDir + name, everyStep);
-        } else if (thoughtless)
+        } else if (randomTries > 0)
+            status |= Random(stage, randomTries, randomFrames, seed, first == last);
+        else if (thoughtless)
             status |= Thoughtless(stage, options.frameMs, maxDelay);
         else
             status |= Solve(stage, options, outFolder);

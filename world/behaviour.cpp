@@ -17,7 +17,7 @@ static void Play(int sound)
 
 static int FallStep(StageObject &o)
 {
-    o.y += gravitySign * 5 * frameSeconds;
+    o.y += gravitySign * FallSpeed * frameSeconds;
     return TestFeet(o);
 }
 
@@ -123,7 +123,7 @@ static void ActOnMark()
         Play(snd09);
         StageObject &item = objectTable[10 + RandomUpTo(4)];
         if (item.state == StateEmpty) {
-            item.kind = column == 6 && row == 15 ? KindUltimateItem : KindSwitchItem;
+            item.kind = column == UltimateMarkColumn && row == UltimateMarkRow ? KindUltimateItem : KindSwitchItem;
             item.x = bossTarget.x;
             item.y = bossTarget.y;
             item.state = StateLive;

@@ -1,6 +1,6 @@
 // gateflip.cpp -- the switch's rule: every gate of the stage area turned over
 //
-// FlipGates (present/gateturn.cpp) runs the two halves of the rule around the half-turn it
+// FlipGates (game/contacts.cpp) runs the two halves of the rule around the half-turn it
 // shows; while the gates turn they carry codes 7 and 8, which no tile test meets.
 #include "world/gateflip.h"
 

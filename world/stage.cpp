@@ -15,6 +15,7 @@ int32_t stageDamaged;
 // row can neither overrun the buffer nor spill into the next row.
 static const int rowBufferSize = 24;
 static const int rowCount = StageLast - StageFirst + 1;
+static const long MaxStageFileBytes = 64 * 1024;   // bytes; a stage is some 450, comments and all
 
 // Everything of a file the loader uses, read before the world is touched.
 struct StageText {
@@ -187,9 +188,10 @@ int LoadStage(int stage, double *startX, double *startY)
 {
     char path[1024];
     MakeDataPath(path, sizeof path, "stage%02d.dat", stage);
-    FILE *f = fopen(path, "r");
-    // A file that is not there (or cannot be read) is told like a damaged one: nothing of
-    // the world changes, and the caller goes back to the title.
+    FILE *f = OpenFileToRead(path, MaxStageFileBytes);
+    // A file that is not there (or cannot be read, or is no regular file of a stage's
+    // size) is told like a damaged one: nothing of the world changes, and the caller
+    // goes back to the title.
     if (!f) {
         stageDamaged = StageFileMissing;
         fprintf(stderr, "vortane: %s is missing: it cannot be opened\n", path);
@@ -236,4 +238,9 @@ int LoadStage(int stage, double *startX, double *startY)
                 SetTile(x, y, frameCode);
     RecordEvent("stage", stage);
     return 0;
+}
+
+int ReloadStage()
+{
+    return LoadStage(stageNumber, &objectTable[0].x, &objectTable[0].y);
 }

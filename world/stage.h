@@ -10,6 +10,10 @@
 // back to the title.
 int LoadStage(int stage, double *startX, double *startY);
 
+// The stage being played again from its file, the player put back on its start (a miss,
+// a retry); he keeps his facing. LoadStage's result.
+int ReloadStage();
+
 // What the last LoadStage found wrong with its file: StageFilePlayable (0), or why the
 // stage cannot be played. The frame loop reads it after a miss, whose reload runs inside
 // the sequences.

@@ -73,6 +73,12 @@ constexpr int SlotCount = 30;
 constexpr int TilePixels = 48;      // one tile on the screen, pixels
 constexpr double PixelToTile = 0.020833333333333332;   // 1/48
 constexpr double Pi = 3.14159265359;   // the boss's swing and the shot's ring use this rounding
+constexpr double FallSpeed = 5.0;   // tiles/s, the player and everything that falls; no acceleration
+constexpr int LastStage = 50;       // clearing it shows the ending; no save follows it
+constexpr int BossStage = 50;       // the stage whose boss shoots at its mark
+// The one cell where the boss's mark leaves an ultimate item rather than a switch.
+constexpr int UltimateMarkColumn = 6;
+constexpr int UltimateMarkRow = 15;
 
 extern uint8_t TileMap[GridSize * GridSize];   // cell (x, y) is element x*30 + y
 extern KindInfo kindTable[10];

@@ -123,7 +123,7 @@ void SetHeadlessEventHook(void (*hook)(const char *name, int value));
 unsigned long long HeadlessRandomState();
 void SetHeadlessRandomState(unsigned long long state);
 // 0: every drawing call does nothing, for tools that need only the game's logic (which
-// runs the same: blasts still advance once per DrawObjects). 1 (the default): drawing.
+// runs the same: the blasts advance with the picture off too). 1 (the default): drawing.
 void SetHeadlessDrawing(int on);
 
 long HeadlessFrames();

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "replay.h"
 #include "stagecheck.h"
+#include "tools/lib/random_play.h"
 #include "tools/lib/solution_check.h"
 #include "tools/lib/thoughtless.h"
 #include "tools/lib/solve_stagefile.h"
@@ -52,6 +53,21 @@ TEST_P(ThoughtlessPlay, ClearsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Stages, ThoughtlessPlay, testing::Range(4, 51),
                          [](const testing::TestParamInfo<int> &info) { return StageName(info.param); });
+
+class RandomPlay : public InProcessGame {};
+
+// Seeded random walks, waits and flips: 60 tries a stage, each until a miss or 2,400 frames.
+TEST_F(RandomPlay, ClearsNothingFromStageFour)
+{
+    Open(dataFolder);
+    for (int stage = 4; stage <= 50; stage++) {
+        RandomPlayResult r = PlayRandomly(stage, 60, 2400);
+        EXPECT_EQ(r.tries, 60) << StageName(stage) << " loads";
+        EXPECT_EQ(r.clears, 0) << StageName(stage) << " is cleared by chance in " << r.clears
+                               << " of 60 tries; the first, try " << r.firstClear
+                               << ": vortane-solve --stage " << stage << " --random 60";
+    }
+}
 
 // Through the replay runner, as a player's recorded run would be played.
 class StageSolution : public testing::TestWithParam<std::string> {};

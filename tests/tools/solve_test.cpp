@@ -1,6 +1,7 @@
 // solve_test.cpp -- the stage checks proved on a tiny stage set, and the solver finding what is there
 #include "replay.h"
 #include "stagecheck.h"
+#include "tools/lib/random_play.h"
 #include "tools/lib/solution_check.h"
 #include "tools/lib/solve_search.h"
 #include "tools/lib/thoughtless.h"
@@ -160,6 +161,26 @@ TEST_F(StageChecks, SolverFindsThePuzzleAndPrintsAScriptTheRunnerClears)
     ASSERT_EQ(replay.status, 0) << replay.errors;
     EXPECT_EQ(replay.state["events"].back()[1], "clear") << "vortane-replay plays what the solver played:\n"
                                                          << SolutionText(1, report.solution);
+}
+
+TEST_F(StageChecks, RandomPlayClearsTheCorridorByChanceAndItsKeysPlayAgain)
+{
+    RandomPlayResult corridor = PlayRandomly(2, 60);
+    EXPECT_EQ(corridor.tries, 60);
+    ASSERT_GT(corridor.clears, 0) << "some random walks reach the door of a bare corridor";
+    EXPECT_LT(corridor.clears, 60) << "and some walk the other way or wait too long";
+    RandomPlayResult again = PlayRandomly(2, 60);
+    EXPECT_EQ(again.clears, corridor.clears) << "the tries are seeded";
+    EXPECT_EQ(again.firstClearFrames, corridor.firstClearFrames);
+    EXPECT_NE(PlayRandomly(2, 60, 2400, 7).firstClearFrames, corridor.firstClearFrames) << "another seed, other tries";
+
+    std::vector<ScriptStep> steps = corridor.firstClearKeys;
+    steps.insert(steps.begin(), ReadSteps(fixtures + "/solutions/stage02.txt").front());   // "- until play"
+    ScriptResult replay = PlayScript(steps, 2, 16);
+    EXPECT_EQ(replay.outcome, ScriptResult::Cleared) << DescribeScriptResult(replay);
+
+    EXPECT_EQ(PlayRandomly(2, 60, 100).clears, 0) << "nobody crosses the corridor in 100 frames";
+    EXPECT_EQ(PlayRandomly(9, 5).tries, 0) << "no stage 9 in the fixtures";
 }
 
 TEST_F(StageChecks, SolverSaysSoWhenNoClearExists)

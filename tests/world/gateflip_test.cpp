@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "replay.h"
+#include "game/contacts.h"
 #include "present/gateturn.h"
 
 #include <gtest/gtest.h>

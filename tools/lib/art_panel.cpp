@@ -9,6 +9,8 @@
 #include "tools/lib/art_font.h"
 #include "tools/lib/art_palette.h"
 #include "tools/lib/art_pictures.h"
+
+#include <numeric>
 #include "tools/lib/art_scenery.h"
 
 #include <algorithm>
@@ -82,7 +84,7 @@ Canvas DrawStatusBackground()
     return Magnify(half, 2);
 }
 
-Canvas DrawIcon()
+static Canvas DrawIconHalf()
 {
     Canvas half(32, 32, pal::Night);
     // Rounded badge: cut the corners back to the darkest ink.
@@ -100,5 +102,35 @@ Canvas DrawIcon()
     };
     Canvas mark = FromGrid(arrows);
     BlitTransparent(half, mark, 13, 10);
-    return Magnify(half, 2);
+    return half;
+}
+
+Canvas DrawIcon() { return Magnify(DrawIconHalf(), 2); }
+
+const int desktopIconSides[6] = {16, 32, 48, 64, 128, 256};
+
+Canvas DrawIconAtSize(int side)
+{
+    Canvas half = DrawIconHalf();
+    if (side <= 0)
+        return Canvas();
+    // Magnify to a common multiple of 32 and side, then average blocks down to side.
+    int common = std::gcd(side, half.width);
+    Canvas big = Magnify(half, side / common);
+    int block = half.width / common;
+    Canvas out(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int j = 0; j < block; ++j)
+                for (int i = 0; i < block; ++i) {
+                    uint32_t c = big.Get(x * block + i, y * block + j);
+                    r += RedOf(c);
+                    g += GreenOf(c);
+                    b += BlueOf(c);
+                }
+            int n = block * block;
+            out.Set(x, y, Rgb((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n));
+        }
+    return out;
 }

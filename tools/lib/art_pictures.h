@@ -32,6 +32,10 @@ Canvas DrawMissMark();             // miss.bmp, 96x96
 // Screens (art_panel.cpp, art_title.cpp, art_ending.cpp).
 Canvas DrawStatusBackground();          // status.bmp, 160x480
 Canvas DrawIcon();                 // icon.png, 64x64
+// The same icon at side x side for the desktop's icon theme: whole magnifications of its
+// 32-pixel drawing, and an even average of the pixels for the sizes between.
+Canvas DrawIconAtSize(int side);
+extern const int desktopIconSides[6];   // 16, 32, 48, 64, 128, 256
 Canvas DrawTitleLogo();            // title.bmp, 640 wide, black transparent
 Canvas DrawTitleBackground();      // tback.bmp, 640x480
 Canvas DrawEnding();               // ending.dat, 1400x480

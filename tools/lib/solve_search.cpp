@@ -8,38 +8,68 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <queue>
 #include <unordered_map>
 
 namespace {
 
-// ---- the state table's key: positions quantised, counters, objects, tiles ----
+// ---- the state table's key ----
+//
+// Two states with the same key are one state of the table: the second way there is
+// dropped unless it is cheaper. The key holds the tiles, the gravity, the keys taken, the
+// star's time in eighths of its 100 (1/(8 r)), every object's kind, state, key and facing, and
+// positions rounded: the player's x to 1/(8 r) tile, his y and every object's position
+// and timer to 1/(4 r), r the resolution (1 unless asked). The random generator's state
+// counts only where the boss draws from it. The charges and the meter are not in the key:
+// they decide which of the states under one key dominate the others (StatePower).
+struct Key {
+    uint64_t a, b;
+    bool operator==(const Key &o) const { return a == o.a && b == o.b; }
+};
+struct KeyHash {
+    size_t operator()(const Key &k) const { return (size_t)k.a; }
+};
+
+// Two independent 64-bit mixes: a merge by collision would need both to agree, about one
+// chance in 2^128 for any pair of states.
 struct Hasher {
-    uint64_t h = 1469598103934665603ull;
-    void Add(int64_t v)
+    uint64_t a = 0x9e3779b97f4a7c15ull, b = 0xc2b2ae3d27d4eb4full;
+    void Add(uint64_t v)
     {
-        h ^= (uint64_t)v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        h *= 1099511628211ull;
+        a = (a ^ v) * 0xff51afd7ed558ccdull;
+        a ^= a >> 32;
+        b = (b + v) * 0xc4ceb9fe1a85ec53ull;
+        b ^= b >> 29;
+    }
+    Key Done() const
+    {
+        uint64_t x = a, y = b;
+        x ^= x >> 33, x *= 0xff51afd7ed558ccdull, x ^= x >> 33;
+        y ^= y >> 31, y *= 0x94d049bb133111ebull, y ^= y >> 31;
+        return {x, y};
     }
 };
 
 int64_t Quantum(double v, double per) { return (int64_t)std::llround(v * per); }
 
-uint64_t StateKey(const WorldSnapshot &w)
+Key StateKey(const WorldSnapshot &w, double r)
 {
     Hasher k;
     const StageObject &p = w.objects[0];
-    k.Add(Quantum(p.x, 8));
-    k.Add(Quantum(p.y, 4));
+    k.Add(Quantum(p.x, 8 * r));
+    k.Add(Quantum(p.y, 4 * r));
     k.Add(w.gravitySign);
-    k.Add(w.gravityCharges);
     k.Add(w.keysCollected);
-    k.Add(w.powerMeter > 99.0 ? 100 : (int)(w.powerMeter / 20));
-    k.Add((int)std::ceil(w.ultimateTime / 12.5));
-    for (int column = StageFirst; column <= StageLast; column++)
-        for (int row = StageFirst; row <= StageLast; row++)
-            k.Add(w.tiles[column * GridSize + row]);
+    k.Add((int)std::ceil(w.ultimateTime * r / 12.5));
+    // Eight cells a word, column by column over the stage area.
+    for (int column = StageFirst; column <= StageLast; column++) {
+        const uint8_t *cells = w.tiles + column * GridSize + StageFirst;
+        uint64_t words[3] = {};
+        memcpy(words, cells, StageLast - StageFirst + 1);
+        k.Add(words[0]), k.Add(words[1]), k.Add(words[2]);
+    }
     const bool boss = w.objects[1].kind == KindBoss;
     for (int i = 1; i < SlotCount; i++) {
         const StageObject &o = w.objects[i];
@@ -53,18 +83,38 @@ uint64_t StateKey(const WorldSnapshot &w)
             k.Add(0);
             continue;
         }
-        k.Add(o.kind);
-        k.Add(o.state);
-        k.Add(o.carriesKey);
-        k.Add(o.dir);
-        k.Add(Quantum(o.x, 4));
-        k.Add(Quantum(o.y, 4));
+        k.Add((uint64_t)o.kind | (uint64_t)o.state << 8 | (uint64_t)o.carriesKey << 16 | (uint64_t)(uint32_t)o.dir << 32);
+        k.Add(Quantum(o.x, 4 * r));
+        k.Add(Quantum(o.y, 4 * r));
         if (o.kind == KindBoss || o.state == StateDying)
-            k.Add(Quantum(o.timer, 4));
+            k.Add(Quantum(o.timer, 4 * r));
     }
     if (boss)
-        k.Add((int64_t)w.random);
-    return k.h;
+        k.Add(w.random);
+    return k.Done();
+}
+
+// What the flip needs, beside the key: the charges left and the meter. The meter is read
+// only by the flip (above 99 it may flip) and by its own refill (only while charges are
+// left, up to 100), so above 99 it counts as 100 and with no charge left as 0. One power
+// dominates another when it has at least as many charges and, if the other has any, at
+// least as full a meter: from the same key, whatever the weaker does the stronger can.
+struct StatePower {
+    int charges;
+    double meter;
+    bool operator==(const StatePower &o) const { return charges == o.charges && meter == o.meter; }
+    bool Covers(const StatePower &o) const { return charges >= o.charges && (o.charges == 0 || meter >= o.meter); }
+};
+
+// binned: the meter in fifths below 99, as a first-move count (which merges only equal
+// powers) can afford; not exact.
+StatePower PowerOf(const WorldSnapshot &w, bool binned)
+{
+    if (w.gravityCharges <= 0)
+        return {w.gravityCharges, 0};
+    if (w.powerMeter > 99.0)
+        return {w.gravityCharges, 100.0};
+    return {w.gravityCharges, binned ? std::floor(w.powerMeter / 20) : w.powerMeter};
 }
 
 // ---- the search ----
@@ -93,8 +143,9 @@ struct Node {
     std::unique_ptr<WorldSnapshot> world;   // until the node is expanded
 };
 
-// One distinct state of the table (by key).
+// One distinct state of the table: a key and a power.
 struct TableEntry {
+    StatePower power;
     Cost best;                      // the cheapest way found to it
     std::vector<int> next;          // the states its actions lead to
     bool clearsFromHere = false;    // one of its actions clears
@@ -119,6 +170,10 @@ class Search {
     SearchResult Run(const WorldSnapshot &root, bool stopAtFirst)
     {
         result = SearchResult{};
+        // The first-move count follows edges between states; a state dropped for a stronger
+        // one has none of its own, so an exhaustive search merges only equal states (its
+        // meter binned).
+        dominance = stopAtFirst;
         AddRoot(root);
         // Processor time, not wall time: the figures should not depend on how busy the machine is.
         started = std::clock();
@@ -132,7 +187,7 @@ class Search {
                     break;
                 continue;
             }
-            if (table[node.stateId].best > cost || !node.world)
+            if (cost > table[node.stateId].best || !node.world)
                 continue;   // reached again more cheaply
             if (OutOfBudget()) {
                 // Nodes leave the queue cheapest first, clears among them: every clear cheaper
@@ -159,8 +214,10 @@ class Search {
 
     const SolveOptions &options;
     bool byFlips;
+    bool dominance = true;
     SearchResult result;
-    std::unordered_map<uint64_t, int> ids;   // state key -> index in table
+    std::unordered_map<Key, int, KeyHash> groupOf;   // state key -> index in groups
+    std::vector<std::vector<int>> groups;            // the states (table indices) under one key
     std::vector<TableEntry> table;
     std::priority_queue<Entry, std::vector<Entry>, Later> open;
     std::vector<FirstMove> firstMoves;
@@ -186,19 +243,39 @@ class Search {
 
     void AddRoot(const WorldSnapshot &root)
     {
-        ids[StateKey(root)] = 0;
-        table.push_back({Cost{0, 0, 0}, {}, false});
+        bool reached;
+        StateOf(root, Cost{0, 0, 0}, &reached);
         Push({-1, {Land, 0, 0}, false, 0, 0, 0, 0, 0, std::make_unique<WorldSnapshot>(root)});
     }
 
-    // The state's index in the table, a new entry costing `cost` when it is new.
-    int StateOf(const WorldSnapshot &world, Cost cost, bool *isNew)
+    // The state the world is, by key and power. *reached: it, or a state that dominates it,
+    // was already reached at no greater cost; then the index is of that state. Else the
+    // state's cost is now `cost` (a new entry when it is new).
+    int StateOf(const WorldSnapshot &world, Cost cost, bool *reached)
     {
-        auto [at, inserted] = ids.try_emplace(StateKey(world), (int)table.size());
-        *isNew = inserted;
+        const StatePower power = PowerOf(world, !dominance);
+        auto [at, inserted] = groupOf.try_emplace(StateKey(world, options.resolution), (int)groups.size());
         if (inserted)
-            table.push_back({cost, {}, false});
-        return at->second;
+            groups.emplace_back();
+        std::vector<int> &group = groups[at->second];
+        int same = -1;
+        for (int id : group) {
+            const TableEntry &e = table[id];
+            if (e.power == power)
+                same = id;
+            if ((dominance ? e.power.Covers(power) : e.power == power) && !(e.best > cost)) {
+                *reached = true;
+                return id;
+            }
+        }
+        *reached = false;
+        if (same >= 0) {
+            table[same].best = cost;
+            return same;
+        }
+        group.push_back((int)table.size());
+        table.push_back({power, cost, {}, false});
+        return group.back();
     }
 
     void Expand(int index)
@@ -223,15 +300,13 @@ class Search {
             Push(std::move(child));
             return;
         }
-        const Cost cost = CostOf(child);
-        bool isNew;
-        const int id = StateOf(*s.world, cost, &isNew);
+        bool reached;
+        const int id = StateOf(*s.world, CostOf(child), &reached);
         table[from].next.push_back(id);
         if (parentIndex == 0)
             firstMoves.push_back({s.action, id});
-        if (!isNew && !(table[id].best > cost))
+        if (reached)
             return;
-        table[id].best = cost;
         child.stateId = id;
         child.world = std::move(s.world);
         Push(std::move(child));

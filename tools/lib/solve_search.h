@@ -15,6 +15,7 @@ struct SolveOptions {
     long budget = 40000;            // states expanded, per search
     double seconds = 120;           // processor time limit, per search
     double grain = 1.0;             // walks stop at every multiple of this x (tiles)
+    double resolution = 1.0;        // the state table's positions rounded r times finer
     bool exhaustive = true;         // explore on after the first clear (for the first-move count)
 };
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-// Adding a world global means adding it to the record, to both routines below and here.
+// Adding a world global means adding it to the record, to the three routines below and here.
 const char *const snapshotGlobals[] = {
     "TileMap",      "objectTable", "bossTarget",  "objectCount",  "stageNumber",
     "keysRequired", "keysCollected", "gravityCharges", "powerMeter", "ultimateTime",
@@ -28,20 +28,9 @@ const char *const snapshotLeavesOut[] = {
 
 void TakeSnapshot(WorldSnapshot &s)
 {
-    memset((void *)&s, 0, sizeof s);
+    // Whole blocks: the solver takes one at every pass it may need to go back to.
     memcpy(s.tiles, TileMap, sizeof TileMap);
-    // Field by field: the padding inside each object stays zero.
-    for (int i = 0; i < SlotCount; i++) {
-        const StageObject &o = objectTable[i];
-        StageObject &t = s.objects[i];
-        t.kind = o.kind;
-        t.x = o.x;
-        t.y = o.y;
-        t.state = o.state;
-        t.carriesKey = o.carriesKey;
-        t.dir = o.dir;
-        t.timer = o.timer;
-    }
+    memcpy((void *)s.objects, objectTable, sizeof objectTable);
     s.objectCount = objectCount;
     s.stageNumber = stageNumber;
     s.keysRequired = keysRequired;
@@ -76,7 +65,22 @@ void RestoreSnapshot(const WorldSnapshot &s)
     SetHeadlessRandomState(s.random);
 }
 
+static bool SameObject(const StageObject &a, const StageObject &b)
+{
+    return a.kind == b.kind && a.x == b.x && a.y == b.y && a.state == b.state && a.carriesKey == b.carriesKey &&
+           a.dir == b.dir && a.timer == b.timer;
+}
+
 bool SameWorld(const WorldSnapshot &a, const WorldSnapshot &b)
 {
-    return memcmp(&a, &b, sizeof a) == 0;
+    // Field by field: the padding inside the objects holds whatever was copied last.
+    for (int i = 0; i < SlotCount; i++)
+        if (!SameObject(a.objects[i], b.objects[i]))
+            return false;
+    return memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 && a.objectCount == b.objectCount &&
+           a.stageNumber == b.stageNumber && a.keysRequired == b.keysRequired &&
+           a.keysCollected == b.keysCollected && a.gravityCharges == b.gravityCharges &&
+           a.powerMeter == b.powerMeter && a.ultimateTime == b.ultimateTime && a.exitColumn == b.exitColumn &&
+           a.exitRow == b.exitRow && a.gravitySign == b.gravitySign && a.frameSeconds == b.frameSeconds &&
+           a.stageDamaged == b.stageDamaged && a.random == b.random;
 }

@@ -20,10 +20,9 @@ struct WorldSnapshot {
     unsigned long long random;      // the headless back end's generator
 };
 
-// Fills s from the world now. Padding inside the record is zero, so two snapshots of the
-// same world compare equal byte for byte.
 void TakeSnapshot(WorldSnapshot &s);
 void RestoreSnapshot(const WorldSnapshot &s);
+// Every field equal (doubles by value).
 bool SameWorld(const WorldSnapshot &a, const WorldSnapshot &b);
 
 // The names of the globals the record holds, and of those it leaves out on purpose, each

@@ -1,0 +1,13 @@
+# games-folder.cmake -- run by CPack on the staged tree: the game's program moves from
+# usr/bin to usr/games, where Debian keeps games (its data is ../share/vortane either way)
+file(GLOB_RECURSE programs LIST_DIRECTORIES false "${CPACK_TEMPORARY_DIRECTORY}/*/bin/vortane")
+foreach(program ${programs})
+  get_filename_component(bin ${program} DIRECTORY)
+  get_filename_component(usr ${bin} DIRECTORY)
+  file(MAKE_DIRECTORY ${usr}/games)
+  file(RENAME ${program} ${usr}/games/vortane)
+  file(GLOB left ${bin}/*)
+  if(NOT left)
+    file(REMOVE_RECURSE ${bin})
+  endif()
+endforeach()
