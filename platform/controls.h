@@ -72,6 +72,7 @@ int HeldKeyOf(uint64_t bit);             // the key of a script's bit, 0 for non
 void PauseMenuKeys(uint64_t held, int keyPressed, int padPressed);
 void OpenPauseMenu(int controlsPage);    // as P does; 1 opens straight on the controls page
 void DrawPauseMenu();                    // over the dimmed picture
+int PlayOffered();                       // 1 while the game says a stage is played (OfferPlayChoices)
 // The keys the game sees: without those that chose in the menu, until they are let go.
 uint64_t SwallowChosenKeys(uint64_t held);
 // How the picture fills the window or screen, as chosen in the options: whole pixels, or

@@ -284,6 +284,8 @@ uint64_t SwallowChosenKeys(uint64_t held)
     return held & ~swallowed;
 }
 
+int PlayOffered() { return inPlay; }
+
 void OfferPlayChoices(int offered)
 {
     inPlay = offered ? 1 : 0;

@@ -9,6 +9,7 @@
 void OpenSoundDevice();                  // at the player's kept sound level
 void CloseSoundDevice();                 // frees every sound too
 void PauseSoundDevice(int paused);       // 1 while the game is paused, 0 to go on
+int SoundDevicePaused();                 // 1 while the device is stopped (paused or minimised)
 
 // Input (input.cpp).
 void StartInput();                       // opens the pads already plugged in

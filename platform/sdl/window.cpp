@@ -58,6 +58,9 @@ static int focused = 1;                  // assumed until the desktop says other
 static int pendingControls;              // the player's own controls pressed, not yet acted on
 static int redraw;                       // the paused picture must be shown again
 static int instanceLock = -1;            // the bound socket that marks this copy as running
+constexpr int PointerShownMs = 1500;     // the pointer stays this long after the mouse last moved
+static int pointerHidden;
+static int pointerMovedAt = -PointerShownMs;   // NowMilliseconds of the last move
 
 static long long refreshNs;              // one display refresh
 static int pacing;                       // 1: presents do not wait for the blank, so we wait
@@ -545,8 +548,27 @@ static void MarkClosed()
         SDL_HideWindow(window);
 }
 
+// Over the picture during play the pointer is in the way: it hides, and shows again
+// for a moment whenever the mouse moves, and always in the pause menu.
+static void ShowPointer(int shown)
+{
+    if (shown == !pointerHidden)
+        return;
+    pointerHidden = !shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+static void UpdatePointer()
+{
+    ShowPointer(!PlayOffered() || PausedByKey() || NowMilliseconds() - pointerMovedAt < PointerShownMs);
+}
+
 static void HandleEvent(const SDL_Event &event)
 {
+    if (event.type == SDL_MOUSEMOTION) {
+        pointerMovedAt = NowMilliseconds();
+        ShowPointer(1);
+    }
     if (event.type == SDL_QUIT) {
         MarkClosed();
     } else if (event.type == SDL_WINDOWEVENT) {
@@ -601,6 +623,7 @@ static void HoldWhilePaused()
     if (closed || (!PausedByKey() && !Inactive()))
         return;
     PauseSoundDevice(1);
+    ShowPointer(1);
     redraw = 1;
     while (!closed && (PausedByKey() || Inactive())) {
         int now = NowMilliseconds();
@@ -644,6 +667,24 @@ static void HoldWhilePaused()
 // recording, and the next read takes the keys afresh.
 static void EndFrame() { RecordFrame(EndInputFrame()); }
 
+// Started from a desktop menu, a second copy would otherwise end without a sign: a small
+// window says why. It is shown by a child of its own, so this copy still ends at once with
+// its status; the note closes when the player answers it, or by itself after a minute.
+static void TellAlreadyRunning()
+{
+    const char *x = getenv("DISPLAY"), *wayland = getenv("WAYLAND_DISPLAY");
+    if (!(x && *x) && !(wayland && *wayland))
+        return;
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child != 0)
+        return;
+    alarm(60);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Vortane is already running",
+                             "Vortane is already running: its window is open on this desktop.", nullptr);
+    _exit(0);
+}
+
 // 1: SDL could only run without showing anything (no desktop to show a window on).
 static int NoDisplay()
 {
@@ -667,6 +708,7 @@ int StartPlatform()
     // First of all, before any window shows: a second copy must not flash one.
     if (TakeInstanceLock() != 0) {
         fprintf(stderr, "vortane: the game is already running\n");
+        TellAlreadyRunning();
         return -1;
     }
     SDL_SetHint(SDL_HINT_APP_NAME, "Vortane");
@@ -800,6 +842,7 @@ void PresentFrame()
     HoldWhilePaused();
     if (closed)
         return;
+    UpdatePointer();
     ShowOnTime(OutputPicture(0, NowMilliseconds()));
 }
 
