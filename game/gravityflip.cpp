@@ -32,17 +32,18 @@ static void DrawSqueezed(double s, int step)
     PresentFrame();
 }
 
-static void TickBand(double s, bool *ticked)
+// ticked holds a bit per band, so no band number, however far out, is written anywhere.
+static void TickBand(double s, unsigned *ticked)
 {
     // s = 240 exactly (band 5) or s <= -48 (below 10 frames a second) lies outside the
     // five bands: no tick for it.
     double band = std::trunc(s / TilePixels);
     if (band < 0 || band >= BandCount)
         return;
-    int b = (int)band;
-    if (!ticked[b]) {
+    const unsigned bit = 1u << (int)band;
+    if (!(*ticked & bit)) {
         PlaySound(soundHandles[snd05], PlayOnce);
-        ticked[b] = true;
+        *ticked |= bit;
     }
 }
 
@@ -54,10 +55,10 @@ void FlipGravity(int step)
 
     CaptureField();
     double s = 239;
-    bool ticked[BandCount] = {};
+    unsigned ticked = 0;
     while (s > 0) {
         DrawSqueezed(s, step);
-        TickBand(s, ticked);
+        TickBand(s, &ticked);
         s -= SqueezeSpeed * frameSeconds;
     }
 
@@ -71,11 +72,10 @@ void FlipGravity(int step)
     gravitySign = -gravitySign;
 
     CaptureField();
-    for (bool &t : ticked)
-        t = false;
+    ticked = 0;
     while (s <= FieldCentre) {
         DrawSqueezed(s, step);
-        TickBand(s, ticked);
+        TickBand(s, &ticked);
         s += SqueezeSpeed * frameSeconds;
     }
     StopSound(soundHandles[snd05]);

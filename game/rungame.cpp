@@ -232,7 +232,7 @@ void PlayStage()
 
 void MeasureFrameSeconds()
 {
-    measuredFrameSeconds = MeasureFrameTime() * 0.001;
+    measuredFrameSeconds = PlayableFrameSeconds(MeasureFrameTime() * 0.001);
     ApplyPlaySpeed();
 }
 

@@ -53,8 +53,9 @@ void RememberFurthestStage()
     SaveSettings();
 }
 
-// Seconds per frame a saved value may hold: at least the 1 ms a calibration can give,
-// and below 0.1, where a fall step reaches half a tile and landings go wrong.
+// Seconds per frame a saved value may hold to count as a save: at least the 1 ms a
+// calibration can give, and below 0.1. Play then holds it to PlayableFrameSeconds, so a
+// save from a slower display keeps its stage and plays at the longest safe frame.
 static bool UsableFrameSeconds(double seconds) { return seconds >= 0.001 && seconds < 0.1; }
 
 constexpr long MaxSaveFileBytes = 4096;   // a save is 12 bytes; anything much larger is not one
@@ -100,7 +101,7 @@ void ReadSaveFile(int mode)
     stageNumber = stage;
     // A menu shown again after a re-calibration keeps the value just measured.
     if (mode != 2) {
-        measuredFrameSeconds = seconds;
+        measuredFrameSeconds = PlayableFrameSeconds(seconds);
         ApplyPlaySpeed();
     }
 }
@@ -143,12 +144,9 @@ static int ConfirmKeyDown()
 
 static void Recalibrate()
 {
-    // A measurement of 100 ms or more would make a save that no later run accepts: the
-    // display's usual refresh stands in. (MeasureFrameTime itself never gives below 1.)
-    int ms = MeasureFrameTime();
-    if (ms >= 100)
-        ms = NominalFrameMilliseconds;
-    measuredFrameSeconds = ms * 0.001;
+    // MeasureFrameTime never gives below 1 ms; a display slower than 20 frames a second
+    // plays at MaxFrameSeconds.
+    measuredFrameSeconds = PlayableFrameSeconds(MeasureFrameTime() * 0.001);
     ApplyPlaySpeed();
 }
 

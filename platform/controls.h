@@ -89,7 +89,11 @@ unsigned long long ChanceState();        // all the generator holds, to put back
 void SetChanceState(unsigned long long state);
 
 // ---- recording a run as a replay script (record.cpp) ----
-// Starts keeping the keys of every frame for path: 0, or -1 when the file cannot be written.
+// 0 when path may take a recording: a regular file or none yet, in a folder that exists,
+// and not the save, the settings or a file in the data folder; else -1, said on standard error.
+int CheckRecordingPath(const char *path);
+// Starts keeping the keys of every frame for path (written when the run ends, by
+// FinishRecording, crash-safely): 0, or -1 when CheckRecordingPath refuses it.
 int StartRecording(const char *path, unsigned long seed, int padConnected);
 int Recording();
 // At the end of every frame the game saw (not those of a pause): the keys it read.

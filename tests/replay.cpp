@@ -1,6 +1,8 @@
 // replay.cpp -- test helpers that drive vortane-replay as a separate program
 #include "replay.h"
 
+#include "world/world.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,7 +89,7 @@ ReplayRun RunReplay(const std::string &args, const std::string &script)
 
 int FirstPlayFrame(int frameMs)
 {
-    const double frameSeconds = frameMs * 0.001;
+    const double frameSeconds = PlayableFrameSeconds(frameMs * 0.001);
     int frames = 31;   // the start-up calibration: one present, then thirty measured
     // The intro's fade-in from brightness 1 at 400 per second, until past 255.
     double b = 1;

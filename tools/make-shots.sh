@@ -1,5 +1,5 @@
 #!/bin/sh
-# make-shots.sh -- the README's pictures: screenshots taken by the replay runner on a
+# make-shots.sh -- the pictures of the README and docs/pictures.md: screenshots taken by the replay runner on a
 # showcase stage, and the status panel drawn by the game's own routine
 #   tools/make-shots.sh [BUILD_DIR]     (default build); writes docs/*.png
 set -eu

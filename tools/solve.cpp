@@ -9,6 +9,19 @@
 //       --out DIR      write each solution to DIR/stageNN.txt
 //   vortane-solve [--data DIR] --stage N|A-B --thoughtless [--max-delay S] [--frame-ms N]
 //                  plays the family of thoughtless strategies; status 1 if any clears
+//   vortane-solve [--data DIR] --stage N|A-B --prove [--budget N] [--seconds S]
+//                  the fewest actions and flips only, cheapest first to the first clear:
+//                  one line a stage with the states, the processor time and whether the
+//                  minimum is proven (each search reached its clear within the budget)
+//   vortane-solve [--data DIR] --stage N|A-B --without R [--without R...] [--budget N] [--seconds S]
+//                  takes R from the stage (oN, a kind such as switch, walker, star or boss,
+//                  tileN=block, tileN=empty, charge) and searches for any clear: prints
+//                  "exhausted: no clear", "budget cut: ..." or "clears in N actions";
+//                  status 1 unless exhausted
+//   vortane-solve [--data DIR] --stage N|A-B --necessity-dir DIR [--budget N] [--seconds S]
+//                  recomputes every check of DIR/stageNN.txt and writes the verdicts back
+//   vortane-solve [--data DIR] --stage N --stage-hash
+//                  the stage file's hash, as the verdict files hold it
 //   vortane-solve [--data DIR] --stage N|A-B --random TRIES [--random-frames N] [--seed S]
 //                  plays seeded random walks, waits and flips at 16 ms, each try until a
 //                  clear, a miss or N frames (default 2400); status 1 if any try clears;
@@ -19,6 +32,7 @@
 //                  at 16 ms; --every-step: also every condition step but a flip held 2
 //                  frames longer and shorter; status 1 if any run does not clear
 #include "tools/lib/inprocess_game.h"
+#include "tools/lib/necessity.h"
 #include "tools/lib/random_play.h"
 #include "tools/lib/solution_check.h"
 #include "tools/lib/solve_search.h"
@@ -35,7 +49,7 @@
 {
     fprintf(stderr,
             "vortane-solve: %s (usage: vortane-solve [--data DIR] --stage N|A-B [--frame-ms N] [--budget N] "
-            "[--seconds S] [--grain G] [--quick] [--out DIR] | --thoughtless [--max-delay S] | --random TRIES | --check FILE | "
+            "[--seconds S] [--grain G] [--quick] [--out DIR] | --prove | --without R | --necessity-dir DIR | --thoughtless [--max-delay S] | --random TRIES | --check FILE | "
             "--check-dir DIR)\n",
             why.c_str());
     exit(2);
@@ -98,6 +112,87 @@ static int Thoughtless(int stage, int ms, double maxDelay)
     return clearing > 0;
 }
 
+static int Prove(int stage, SolveOptions options)
+{
+    options.exhaustive = false;
+    options.figuresOnly = true;
+    SolveReport r = SolveStage(stage, options);
+    const double rate = r.seconds > 0 ? r.statesExplored / r.seconds : 0;
+    if (!r.solved) {
+        printf("stage %02d  no minimum: %s  states %ld  cpu %.2f s  states/s %.0f\n", stage, r.note.c_str(),
+               r.statesExplored, r.seconds, rate);
+        return 1;
+    }
+    printf("stage %02d  actions %d  flips %d  states %ld  cpu %.2f s  states/s %.0f  %s\n", stage, r.fewestActions,
+           r.fewestFlips, r.statesExplored, r.seconds, rate,
+           r.flipsProven ? "proven" : "actions proven, flips not (budget)");
+    return r.flipsProven ? 0 : 1;
+}
+
+static bool Removals(const std::vector<std::string> &names, std::vector<Removal> &out, std::string *error)
+{
+    for (const std::string &name : names) {
+        Removal r;
+        if (!ParseRemoval(name, &r, error))
+            return false;
+        out.push_back(r);
+    }
+    return true;
+}
+
+static int Without(int stage, const std::vector<std::string> &names, const SolveOptions &options)
+{
+    std::vector<Removal> removals;
+    std::string error;
+    if (!Removals(names, removals, &error)) {
+        printf("stage %02d  %s\n", stage, error.c_str());
+        return 1;
+    }
+    NecessityVerdict v = ProveNecessity(stage, removals, options);
+    std::string what;
+    for (const std::string &n : names)
+        what += " " + n;
+    printf("stage %02d  without%s: %s  (%ld states, %.1f s)\n", stage, what.c_str(), DescribeVerdict(v).c_str(),
+           v.states, v.seconds);
+    return v.kind != NecessityVerdict::Exhausted;
+}
+
+static int NecessityFile(int stage, const std::string &folder, const SolveOptions &options)
+{
+    char name[32];
+    snprintf(name, sizeof name, "/stage%02d.txt", stage);
+    std::string path = folder + name;
+    std::ifstream in(path);
+    if (!in)
+        return 0;   // no checks for this stage
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<NecessityCheck> checks;
+    std::string error;
+    if (!ParseNecessityFile(text.str(), checks, &error)) {
+        printf("stage %02d  %s: %s\n", stage, path.c_str(), error.c_str());
+        return 1;
+    }
+    int status = 0;
+    std::string out = "# vortane-solve --without, each line's verdict recomputed by tools/prove-stages.sh\n";
+    for (NecessityCheck &c : checks) {
+        std::vector<Removal> removals;
+        if (!Removals(c.removals, removals, &error)) {
+            printf("stage %02d  %s: %s\n", stage, path.c_str(), error.c_str());
+            return 1;
+        }
+        NecessityVerdict v = ProveNecessity(stage, removals, options);
+        c.verdict = DescribeVerdict(v);
+        c.states = v.states;
+        c.stageHash = StageFileHash(stage);
+        status |= v.kind != NecessityVerdict::Exhausted;
+        printf("stage %02d  %s  (%.1f s)\n", stage, FormatNecessityCheck(c).c_str(), v.seconds);
+        out += FormatNecessityCheck(c) + "\n";
+    }
+    std::ofstream(path) << out;
+    return status;
+}
+
 static int Random(int stage, int tries, long frames, unsigned long long seed, bool showKeys)
 {
     RandomPlayResult r = PlayRandomly(stage, tries, frames, seed);
@@ -152,6 +247,9 @@ int main(int argc, char **argv)
     int randomTries = 0;
     long randomFrames = 2400;
     unsigned long long seed = 1;
+    bool prove = false, stageHash = false;
+    std::vector<std::string> without;
+    std::string necessityDir;
     SolveOptions options;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
@@ -185,6 +283,14 @@ int main(int argc, char **argv)
             thoughtless = true;
         else if (arg == "--max-delay")
             maxDelay = Number(arg, value(), 0, 60);
+        else if (arg == "--stage-hash")
+            stageHash = true;
+        else if (arg == "--prove")
+            prove = true;
+        else if (arg == "--without")
+            without.push_back(value());
+        else if (arg == "--necessity-dir")
+            necessityDir = value();
         else if (arg == "--random")
             randomTries = (int)Number(arg, value(), 1, 1e6);
         else if (arg == "--random-frames")
@@ -221,7 +327,15 @@ int main(int argc, char **argv)
             char name[32];
             snprintf(name, sizeof name, "/stage%02d.txt", stage);
             status |= Check(stage, checkDir + name, everyStep);
-        } else if (randomTries > 0)
+        } else if (stageHash)
+            printf("%s\n", StageFileHash(stage).c_str());
+        else if (!without.empty())
+            status |= Without(stage, without, options);
+        else if (!necessityDir.empty())
+            status |= NecessityFile(stage, necessityDir, options);
+        else if (prove)
+            status |= Prove(stage, options);
+        else if (randomTries > 0)
             status |= Random(stage, randomTries, randomFrames, seed, first == last);
         else if (thoughtless)
             status |= Thoughtless(stage, options.frameMs, maxDelay);

@@ -17,6 +17,13 @@ int32_t exitColumn, exitRow;
 int32_t gravitySign;
 double frameSeconds;
 
+double PlayableFrameSeconds(double seconds)
+{
+    if (!(seconds <= MaxFrameSeconds))
+        return MaxFrameSeconds;
+    return seconds;
+}
+
 int TileAt(int column, int row)
 {
     // A stage without a closed border could let a probe wander off the grid; what lies

@@ -104,7 +104,18 @@ extern double powerMeter;                      // 0..100, +60/s standing with ch
 extern double ultimateTime;                    // 0..100, -24/s; invulnerable while above 0
 extern int32_t exitColumn, exitRow;            // exitTile: the cell that clears the stage
 extern int32_t gravitySign;                    // +1 falls to larger rows, -1 to smaller
-extern double frameSeconds;                    // seconds per presented frame
+extern double frameSeconds;                    // seconds per presented frame, 0 < frameSeconds <= MaxFrameSeconds
+
+// The longest frame the world is moved by in one step: 50 ms, 20 frames a second. The tile
+// tests see a wall only while a step is shorter than the body's half-width (a walking
+// player's 10/48 tile, reached at 70 ms), and a floor only while a fall step is under half
+// a tile (100 ms); below 50 ms every step stays well inside both. A slower display plays
+// in slow motion rather than through walls.
+constexpr double MaxFrameSeconds = 0.05;
+// The frame time play runs at for one measured (the calibration, the runner's virtual
+// frame) or read from the save: longer ones, and NaN, become MaxFrameSeconds; anything
+// else is kept as it is. Every setting of frameSeconds goes through here.
+double PlayableFrameSeconds(double seconds);
 
 // The tile at (column, row); cells outside the 30 x 30 grid read as TileBlock.
 int TileAt(int column, int row);

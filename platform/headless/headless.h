@@ -79,9 +79,15 @@ struct RecordedSound {
 };
 
 // Parses a script text: 0, or -1 with a one-line reason in *error. "@" lines fill *settings
-// when it is given and are otherwise only checked.
+// when it is given and are otherwise only checked. Lines end at LF, CR LF or a lone CR.
 int ParseReplayScript(const std::string &text, std::vector<ScriptStep> &steps, std::string *error,
                       ScriptSettings *settings = nullptr);
+// 1 when the steps can play no frame at all: no count above 0 and no "until" step (which
+// may hold at once, but says its writer meant to play until something happens).
+int ScriptPlaysNothing(const std::vector<ScriptStep> &steps);
+// text with control bytes (below 32, and 127) written as \xNN, so a message quoting a
+// script or an argument prints on one line and in full. Escaping twice changes nothing.
+std::string EscapeControlBytes(const std::string &text);
 // The step's keys and condition written back as script text ("Right until x>=12 max 600").
 std::string FormatScriptStep(const ScriptStep &step);
 // A condition step's default limit, in frames of 16 ms.

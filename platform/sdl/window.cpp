@@ -140,10 +140,9 @@ int NowMilliseconds() { return (int)(SDL_GetTicks64() & 0x7FFFFFFF); }
 
 int RecordRunTo(const char *path, const double *frameSeconds)
 {
-    FILE *f = fopen(path, "w");
-    if (!f)
+    // Nothing is opened yet: a second copy must be refused before it touches the file.
+    if (!path || !*path)
         return -1;
-    fclose(f);
     recordPath = path;
     gameFrameSeconds = frameSeconds;
     return 0;
@@ -710,6 +709,11 @@ int StartPlatform()
         fprintf(stderr, "vortane: the game is already running\n");
         TellAlreadyRunning();
         return -1;
+    }
+    // The only copy may record, and only where nothing of the player's or the game's is.
+    if (!recordPath.empty() && CheckRecordingPath(recordPath.c_str()) != 0) {
+        ReleaseInstanceLock();
+        std::exit(2);
     }
     SDL_SetHint(SDL_HINT_APP_NAME, "Vortane");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

@@ -128,6 +128,16 @@ TEST_F(FlipGravityTest, BelowTenFramesASecondBandsAreSkippedAndNoneBelowZeroTick
         << "skipped bands give no tick, and the pass at s = -49 gives none either";
 }
 
+TEST_F(FlipGravityTest, AtFourHundredEightyFramesASecondTheOpeningEndsOnTheEdgeOfTheBands)
+{
+    // 1/480 s moves the half-height by exactly one pixel: the opening's last pass has s =
+    // 240, which is band 5, one past the five; it must stay silent.
+    frameSeconds = 1.0 / 480;
+    FlipGravity(0);
+    EXPECT_EQ(HeadlessFrames(), 239 + 241) << "239 closing passes, 241 opening ones (s = 0..240)";
+    EXPECT_EQ(TickFrames().size(), 10u) << "five bands each way, none for s = 240";
+}
+
 // A room whose rows 5..24 are given from the top; the rest of each row is open.
 std::string Stage(const std::string &header, const std::vector<std::string> &rows)
 {

@@ -274,6 +274,10 @@ TEST(TitleMenu, ABrokenSaveFileCountsAsNoSaveFile)
         {"frameSeconds 0", true, SaveBytes(7, 0.0), 1, 0.016},
         {"frameSeconds below 0", true, SaveBytes(7, -0.016), 1, 0.016},
         {"frameSeconds 0.2", true, SaveBytes(7, 0.2), 1, 0.016},
+        {"frameSeconds 0.1: the first that counts as no save", true, SaveBytes(7, 0.1), 1, 0.016},
+        {"frameSeconds 0.05, the longest play runs at, is kept", true, SaveBytes(7, 0.05), 7, 0.05},
+        {"a slow display's 0.08 keeps its stage and plays at 0.05", true, SaveBytes(7, 0.08), 7, 0.05},
+        {"just under 0.1 keeps its stage and plays at 0.05", true, SaveBytes(7, 0.0999), 7, 0.05},
         {"frameSeconds far too small to move anything", true, SaveBytes(7, 1e-300), 1, 0.016},
     };
     for (const Case &c : cases) {
@@ -367,6 +371,24 @@ TEST(TitleMenu, RecalculatedFrameTimeShowsAtOnceAndLastsUntilTheNextTitleEntry)
     EXPECT_EQ(Events(back.state, "stage"), (std::vector<int>{7, 1}));
     EXPECT_EQ(back.state["frameSeconds"], 0.010) << "a re-calibration lasts only until the next mode-0 entry";
     EXPECT_EQ(ReadBytes(save), SaveBytes(7, 0.010)) << "only a stage clear writes the file";
+}
+
+TEST(TitleMenu, RecalculateHoldsASlowDisplayToTheLongestPlayableFrame)
+{
+    struct {
+        int frameMs;
+        double frameSeconds;
+    } cases[] = {{40, 0.04}, {77, MaxFrameSeconds}, {120, MaxFrameSeconds}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.frameMs);
+        std::string save = WriteSave(SaveBytes(7, 0.010));
+        ReplayRun run = RunReplay("--data '" + Folder() + "' --save '" + save + "' --until stage --frame-ms " +
+                                      std::to_string(c.frameMs),
+                                  ToMenu + "1 Down\n1 -\n1 Down\n1 Z\n32 -\n1 Up\n1 Z\n5 -\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(Events(run.state, "title"), (std::vector<int>{0, 2}));
+        EXPECT_EQ(run.state["frameSeconds"], c.frameSeconds) << "the measurement, held to 50 ms at most";
+    }
 }
 
 TEST(TitleMenu, AStageClearedFromTheTitleWritesTheTwelveByteSave)

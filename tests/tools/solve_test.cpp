@@ -1,6 +1,7 @@
 // solve_test.cpp -- the stage checks proved on a tiny stage set, and the solver finding what is there
 #include "replay.h"
 #include "stagecheck.h"
+#include "tools/lib/necessity.h"
 #include "tools/lib/random_play.h"
 #include "tools/lib/solution_check.h"
 #include "tools/lib/solve_search.h"
@@ -181,6 +182,55 @@ TEST_F(StageChecks, RandomPlayClearsTheCorridorByChanceAndItsKeysPlayAgain)
 
     EXPECT_EQ(PlayRandomly(2, 60, 100).clears, 0) << "nobody crosses the corridor in 100 frames";
     EXPECT_EQ(PlayRandomly(9, 5).tries, 0) << "no stage 9 in the fixtures";
+}
+
+TEST_F(StageChecks, NecessityChecksTellAProofFromABudgetCut)
+{
+    auto verdict = [](std::vector<std::string> names, long budget = 40000) {
+        std::vector<Removal> removals;
+        for (const std::string &n : names) {
+            Removal r;
+            std::string error;
+            EXPECT_TRUE(ParseRemoval(n, &r, &error)) << error;
+            removals.push_back(r);
+        }
+        SolveOptions options;
+        options.budget = budget;
+        return ProveNecessity(1, removals, options);
+    };
+    // The fixture's puzzle: one key in the air, two flips.
+    EXPECT_EQ(DescribeVerdict(verdict({})), "clears in 3 actions");
+    EXPECT_EQ(DescribeVerdict(verdict({"charge"})), "exhausted: no clear") << "one flip cannot fetch the key";
+    EXPECT_EQ(DescribeVerdict(verdict({"o1"})), "exhausted: no clear") << "no key, no door";
+    EXPECT_EQ(DescribeVerdict(verdict({"floating-key"})), "exhausted: no clear");
+    EXPECT_EQ(DescribeVerdict(verdict({"walker", "tile4=empty"})), "clears in 3 actions") << "nothing of those here";
+    NecessityVerdict cut = verdict({"charge"}, 5);
+    EXPECT_EQ(cut.kind, NecessityVerdict::BudgetCut) << "five states prove nothing";
+    EXPECT_EQ(cut.states, 5);
+
+    Removal r;
+    std::string error;
+    for (const char *bad : {"o0", "o30", "tile10=block", "tile2=wall", "tile2", "keys", "o", ""})
+        EXPECT_FALSE(ParseRemoval(bad, &r, &error)) << bad;
+    ASSERT_TRUE(ParseRemoval("tile3=empty", &r, &error));
+    EXPECT_EQ(r.what, Removal::Tile);
+    EXPECT_EQ(r.value, 3);
+    EXPECT_EQ(r.becomes, 0);
+
+    std::vector<NecessityCheck> checks;
+    ASSERT_TRUE(ParseNecessityFile("# a comment\nwithout charge o3 => exhausted: no clear; 58 states; stage file "
+                                   "00ff\nwithout switch\n",
+                                   checks, &error))
+        << error;
+    ASSERT_EQ(checks.size(), 2u);
+    EXPECT_EQ(checks[0].removals, (std::vector<std::string>{"charge", "o3"}));
+    EXPECT_EQ(checks[0].verdict, "exhausted: no clear");
+    EXPECT_EQ(checks[0].states, 58);
+    EXPECT_EQ(checks[0].stageHash, "00ff");
+    EXPECT_EQ(FormatNecessityCheck(checks[0]), "without charge o3 => exhausted: no clear; 58 states; stage file 00ff");
+    EXPECT_TRUE(checks[1].verdict.empty()) << "a check still to compute";
+    EXPECT_FALSE(ParseNecessityFile("with switch\n", checks, &error));
+    EXPECT_FALSE(ParseNecessityFile("without switch => exhausted\n", checks, &error));
 }
 
 TEST_F(StageChecks, SolverSaysSoWhenNoClearExists)

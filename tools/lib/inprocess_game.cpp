@@ -89,7 +89,7 @@ void ResetGame(int frameMs, unsigned long seed)
     memset((void *)&start, 0, sizeof start);
     start.stageNumber = 1;
     // As RunGame sets it from the calibration, which measures exactly the virtual frame time.
-    start.frameSeconds = frameMs * 0.001;
+    start.frameSeconds = PlayableFrameSeconds(frameMs * 0.001);
     start.random = HeadlessRandomState();
     RestoreSnapshot(start);
     presentingPlay = 0;

@@ -381,21 +381,56 @@ bool AllClear(const std::vector<CheckRun> &runs)
 
 }  // namespace
 
-SolveReport SolveStage(int stage, const SolveOptions &options)
+void ApplyRemovals(const std::vector<Removal> &removals)
 {
-    SolveReport report;
+    for (const Removal &r : removals) {
+        switch (r.what) {
+        case Removal::Slot:
+            objectTable[r.value].state = StateEmpty;
+            break;
+        case Removal::Kind:
+            for (int i = 1; i < objectCount; i++)
+                if (objectTable[i].kind == r.value && IsPresent(objectTable[i]) &&
+                    !(i == SlotCount - 1 && objectTable[1].kind == KindBoss))
+                    objectTable[i].state = StateEmpty;
+            break;
+        case Removal::Tile:
+            for (int column = StageFirst; column <= StageLast; column++)
+                for (int row = StageFirst; row <= StageLast; row++)
+                    if (TileAt(column, row) == r.value)
+                        SetTile(column, row, r.becomes);
+            break;
+        case Removal::Charge:
+            if (gravityCharges > 0)
+                gravityCharges -= r.value;
+            break;
+        }
+    }
+}
+
+namespace {
+
+// The stage loaded, its removals applied and its first pass played with nothing held (the
+// solution's "- until play"); false, with the report's note, when that fails.
+bool StageRoot(int stage, const SolveOptions &options, WorldSnapshot &root, SolveReport &report)
+{
     if (LoadStageFresh(stage, options.frameMs) != 0) {
         report.note = "no stage file";
-        return report;
+        return false;
     }
-    // The first pass runs with nothing held: the solution's "- until play".
+    ApplyRemovals(options.without);
     if (StepPass(0) != PassGoesOn) {
         report.note = "the stage ends on its first pass";
-        return report;
+        return false;
     }
-    WorldSnapshot root;
     TakeSnapshot(root);
+    return true;
+}
 
+double Seconds(std::clock_t since) { return double(std::clock() - since) / CLOCKS_PER_SEC; }
+
+SearchResult ByActions(const WorldSnapshot &root, const SolveOptions &options, SolveReport &report)
+{
     SearchResult byActions = Search(options, false).Run(root, !options.exhaustive);
     report.statesExplored += byActions.expanded;
     report.complete = byActions.complete;
@@ -403,10 +438,11 @@ SolveReport SolveStage(int stage, const SolveOptions &options)
     report.firstMovesClearing = byActions.firstMovesClearing;
     report.firstMoveKinds = byActions.firstMoveKinds;
     if (byActions.clears.empty()) {
+        report.reachedActions = byActions.reached;
         report.note = byActions.complete ? "no clear exists with these actions"
                                          : "no clear within the budget, none with fewer than " +
                                                std::to_string(byActions.reached) + " actions";
-        return report;
+        return byActions;
     }
     report.solved = true;
     const Node &first = byActions.nodes[byActions.clears[0]];
@@ -414,15 +450,48 @@ SolveReport SolveStage(int stage, const SolveOptions &options)
     report.shortestFrames = first.frames;
     for (int c : byActions.clears)
         report.shortestFrames = std::min(report.shortestFrames, byActions.nodes[c].frames);
+    return byActions;
+}
 
+}  // namespace
+
+SolveReport SearchFewestActions(int stage, const SolveOptions &options)
+{
+    SolveReport report;
+    const std::clock_t started = std::clock();
+    WorldSnapshot root;
+    if (StageRoot(stage, options, root, report))
+        ByActions(root, options, report);
+    report.seconds = Seconds(started);
+    return report;
+}
+
+SolveReport SolveStage(int stage, const SolveOptions &options)
+{
+    SolveReport report;
+    const std::clock_t started = std::clock();
+    WorldSnapshot root;
+    if (!StageRoot(stage, options, root, report))
+        return report;
+    SearchResult byActions = ByActions(root, options, report);
+    if (!report.solved) {
+        report.seconds = Seconds(started);
+        return report;
+    }
+    const Node &first = byActions.nodes[byActions.clears[0]];
     SearchResult byFlips = Search(options, true).Run(root, true);
     report.statesExplored += byFlips.expanded;
     report.fewestFlips = byFlips.clears.empty() ? first.flips : byFlips.nodes[byFlips.clears[0]].flips;
+    report.flipsProven = !byFlips.clears.empty();
+    report.seconds = Seconds(started);
 
+    if (options.figuresOnly)
+        return report;
     // The printed solution: the first clear in action order whose script also clears at 7 ms
-    // and with its timed steps shifted; failing that, the first.
+    // and with its timed steps shifted; failing that, the first. (Played on the whole stage:
+    // with removals it may not clear.)
     int chosen = byActions.clears[0];
-    for (size_t i = 0; i < byActions.clears.size() && i < 40; i++) {
+    for (size_t i = 0; i < byActions.clears.size() && i < 40 && options.without.empty(); i++) {
         std::vector<ScriptStep> steps = PathSteps(byActions, byActions.clears[i], stage);
         if (AllClear(CheckSolution(stage, steps))) {
             chosen = byActions.clears[i];
