@@ -3,12 +3,16 @@
 // The first title menu's own frames are left out: the script starts on the stage chosen
 // there ("@stage"), so it replays the same whatever the save file of the player said.
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 struct Run {
@@ -26,12 +30,57 @@ long frames;
 std::vector<Run> runs;
 }
 
+// The full name of path as it would be written: through its links when it exists, else
+// its folder's full name and its own; empty when its folder does not exist.
+static std::string FullName(const char *file)
+{
+    char *full = realpath(file, nullptr);
+    if (!full) {
+        std::string name = file;
+        size_t slash = name.rfind('/');
+        std::string folder = slash == std::string::npos ? "." : name.substr(0, slash ? slash : 1);
+        full = realpath(folder.c_str(), nullptr);
+        if (!full)
+            return {};
+        name = std::string(full) + "/" + name.substr(slash == std::string::npos ? 0 : slash + 1);
+        free(full);
+        return name;
+    }
+    std::string name = full;
+    free(full);
+    return name;
+}
+
+int CheckRecordingPath(const char *file)
+{
+    struct stat info;
+    if (stat(file, &info) == 0 && !S_ISREG(info.st_mode)) {
+        fprintf(stderr, "vortane: %s is not a regular file: no recording is written there\n", file);
+        return -1;
+    }
+    std::string name = FullName(file);
+    if (name.empty()) {
+        fprintf(stderr, "vortane: the folder of %s does not exist: no recording is written there\n", file);
+        return -1;
+    }
+    // Never over the player's progress or the game itself.
+    std::string data = FullName(DataFolder());
+    std::string settings = std::string(SaveFolderPath()) + "/settings.txt";
+    if (name == FullName(SaveFilePath()) || name == FullName(settings.c_str()) ||
+        (!data.empty() && name.compare(0, data.size() + 1, data + "/") == 0)) {
+        fprintf(stderr, "vortane: %s is the save, the settings or a file of the game's data: no recording is "
+                        "written there\n", file);
+        return -1;
+    }
+    return 0;
+}
+
 int StartRecording(const char *file, unsigned long runSeed, int padConnected)
 {
-    FILE *f = fopen(file, "w");
-    if (!f)
+    // The file is written only when the run ends, beside it and then renamed over it: a
+    // refused start or a crash leaves an older recording whole.
+    if (CheckRecordingPath(file) != 0)
         return -1;
-    fclose(f);
     path = file;
     recording = 1;
     seed = runSeed;
@@ -113,20 +162,17 @@ void FinishRecording()
     if (!recording)
         return;
     recording = 0;
-    FILE *f = fopen(path.c_str(), "w");
-    if (!f) {
-        fprintf(stderr, "vortane: cannot write the recording to %s\n", path.c_str());
-        return;
-    }
-    fprintf(f, "# a run of Vortane: vortane-replay FILE plays it again\n");
+    std::string text = "# a run of Vortane: vortane-replay FILE plays it again\n";
     if (frameMs > 0)
-        fprintf(f, "@frame-ms %d\n", frameMs);
-    fprintf(f, "@seed %lu\n", seed);
+        text += "@frame-ms " + std::to_string(frameMs) + "\n";
+    text += "@seed " + std::to_string(seed) + "\n";
     if (stage > 0)
-        fprintf(f, "@stage %d\n", stage);
+        text += "@stage " + std::to_string(stage) + "\n";
     if (pad)
-        fprintf(f, "@pad\n");
+        text += "@pad\n";
     for (const Run &r : runs)
-        fprintf(f, "%ld %s\n", r.count, KeyNames(r.keys).c_str());
-    fclose(f);
+        text += std::to_string(r.count) + " " + KeyNames(r.keys) + "\n";
+    int error = ReplaceFile(path.c_str(), text.data(), text.size());
+    if (error)
+        fprintf(stderr, "vortane: cannot write the recording to %s: %s\n", path.c_str(), strerror(error));
 }

@@ -6,7 +6,7 @@
 //                    there were none and saves into a temporary file
 //   --frame-ms N     virtual frame time (default 16): frameSeconds = N * 0.001
 //   --seed N         seed of the game's random numbers (default 1)
-//   --stage N        the first title menu returns at once with stage N, showing nothing
+//   --stage N        the first title menu returns at once with stage N (1 to 50), showing nothing
 //   --max-frames N   stop after N presented frames
 //   --until EVENT    stop right after the first event of that name
 //   --state FILE     write the JSON state at the end ('-' standard output)
@@ -19,6 +19,7 @@
 #include "tools/lib/script_conditions.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/picture.h"
 #include "world/world.h"
 
 #include <cerrno>
@@ -26,11 +27,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
+
+constexpr size_t MaxScriptBytes = 64u << 20;   // hours of recorded play take a few MiB
 
 static std::string statePath;
 static std::string tempFolder;
@@ -132,7 +132,7 @@ static void FinishRun(int exited, int status)
     fprintf(stderr, "vortane-replay: %s (usage: vortane-replay [--data DIR] [--save FILE] [--frame-ms N] "
                     "[--seed N] [--stage N] [--max-frames N] [--until EVENT] [--state FILE] "
                     "[--shot N:FILE.png] SCRIPT)\n",
-            why.c_str());
+            EscapeControlBytes(why).c_str());
     exit(2);
 }
 
@@ -170,7 +170,7 @@ int main(int argc, char **argv)
             SetHeadlessSeed((unsigned long)Number("--seed", value(), 0, 0x7fffffffL));
             givenSeed = true;
         } else if (arg == "--stage") {
-            SetHeadlessStartStage((int)Number("--stage", value(), 1, 99));
+            SetHeadlessStartStage((int)Number("--stage", value(), 1, LastStage));
             givenStage = true;
         }
         else if (arg == "--max-frames")
@@ -202,20 +202,27 @@ int main(int argc, char **argv)
     if (scriptPath.empty())
         Usage("no script");
 
-    std::stringstream text;
+    std::vector<uint8_t> bytes;
     if (scriptPath == "-") {
-        text << std::cin.rdbuf();
-    } else {
-        std::ifstream in(scriptPath);
-        if (!in)
-            Usage("cannot read script " + scriptPath);
-        text << in.rdbuf();
+        // Standard input may be a pipe: read up to the limit, and refuse what is longer.
+        uint8_t chunk[65536];
+        size_t got;
+        while ((got = fread(chunk, 1, sizeof chunk, stdin)) > 0 && bytes.size() <= MaxScriptBytes)
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        if (bytes.size() > MaxScriptBytes)
+            Usage("the script on standard input is longer than " + std::to_string(MaxScriptBytes) + " bytes");
+    } else if (ReadWholeFile(scriptPath.c_str(), bytes, MaxScriptBytes) != 0) {
+        Usage("cannot read script " + scriptPath);
     }
     std::vector<ScriptStep> steps;
     std::string error;
     ScriptSettings settings;
-    if (ParseReplayScript(text.str(), steps, &error, &settings) != 0)
+    if (ParseReplayScript(std::string(bytes.begin(), bytes.end()), steps, &error, &settings) != 0)
         Usage(error);
+    // A script of settings and comments only (or of counts of 0) would end at once with
+    // status 0, and a mistyped script would pass as played.
+    if (ScriptPlaysNothing(steps))
+        Usage("the script plays no frame");
     if (settings.frameMs > 0 && !givenFrameMs)
         SetHeadlessFrameMilliseconds(settings.frameMs);
     if (settings.seed >= 0 && !givenSeed)

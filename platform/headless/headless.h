@@ -20,7 +20,7 @@ enum : uint64_t {
     // Keys the game reads only by scan code, beyond the ones above.
     HeldP = 1ull << 32, HeldTab = 1ull << 33, HeldEnter = 1ull << 34, HeldKeypadEnter = 1ull << 35,
     HeldM = 1ull << 36, HeldMinus = 1ull << 37, HeldPlus = 1ull << 38, HeldF11 = 1ull << 39,
-    HeldAlt = 1ull << 40, HeldKeypadMinus = 1ull << 41, HeldKeypadPlus = 1ull << 42,
+    HeldAlt = 1ull << 40, HeldKeypadMinus = 1ull << 41, HeldKeypadPlus = 1ull << 42, HeldF1 = 1ull << 43,
 };
 
 // What a step's condition reads. The headless back end knows only ScriptTime; everything
@@ -79,9 +79,15 @@ struct RecordedSound {
 };
 
 // Parses a script text: 0, or -1 with a one-line reason in *error. "@" lines fill *settings
-// when it is given and are otherwise only checked.
+// when it is given and are otherwise only checked. Lines end at LF, CR LF or a lone CR.
 int ParseReplayScript(const std::string &text, std::vector<ScriptStep> &steps, std::string *error,
                       ScriptSettings *settings = nullptr);
+// 1 when the steps can play no frame at all: no count above 0 and no "until" step (which
+// may hold at once, but says its writer meant to play until something happens).
+int ScriptPlaysNothing(const std::vector<ScriptStep> &steps);
+// text with control bytes (below 32, and 127) written as \xNN, so a message quoting a
+// script or an argument prints on one line and in full. Escaping twice changes nothing.
+std::string EscapeControlBytes(const std::string &text);
 // The step's keys and condition written back as script text ("Right until x>=12 max 600").
 std::string FormatScriptStep(const ScriptStep &step);
 // A condition step's default limit, in frames of 16 ms.

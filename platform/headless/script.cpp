@@ -20,7 +20,7 @@ static const struct {
     {"PadDown", HeldPadDown}, {"Close", HeldClose},
     {"P", HeldP}, {"Tab", HeldTab}, {"Enter", HeldEnter}, {"KpEnter", HeldKeypadEnter},
     {"M", HeldM}, {"Minus", HeldMinus}, {"Plus", HeldPlus}, {"F11", HeldF11}, {"Alt", HeldAlt},
-    {"KpMinus", HeldKeypadMinus}, {"KpPlus", HeldKeypadPlus},
+    {"KpMinus", HeldKeypadMinus}, {"KpPlus", HeldKeypadPlus}, {"F1", HeldF1},
 };
 
 static const struct {
@@ -48,6 +48,8 @@ static const struct {
     {">=", CompareGreaterEqual}, {"<=", CompareLessEqual}, {"==", CompareEqual}, {"!=", CompareNotEqual},
     {">", CompareGreater}, {"<", CompareLess},
 };
+
+constexpr long LastScriptStage = 50;   // the game's last stage: no stage file beyond it
 
 static bool AllDigits(const std::string &s)
 {
@@ -213,7 +215,7 @@ static int ParseSetting(const std::vector<std::string> &fields, ScriptSettings *
     static const struct {
         const char *name;
         long low, high;
-    } numbered[] = {{"@frame-ms", 1, 1000}, {"@seed", 0, 0x7fffffffL}, {"@stage", 1, 99}};
+    } numbered[] = {{"@frame-ms", 1, 1000}, {"@seed", 0, 0x7fffffffL}, {"@stage", 1, LastScriptStage}};
     for (const auto &n : numbered) {
         if (name != n.name)
             continue;
@@ -240,10 +242,15 @@ int ParseReplayScript(const std::string &text, std::vector<ScriptStep> &steps, s
 {
     steps.clear();
     ScriptSettings read;
-    std::istringstream in(text);
     std::string line;
     int lineNumber = 0;
-    while (std::getline(in, line)) {
+    for (size_t at = 0; at < text.size();) {
+        // A line ends at LF, CR LF or a lone CR, as editors on any system may leave it.
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        line = text.substr(at, end - at);
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         lineNumber++;
         size_t hash = line.find('#');
         if (hash != std::string::npos)
@@ -257,7 +264,7 @@ int ParseReplayScript(const std::string &text, std::vector<ScriptStep> &steps, s
         std::string why;
         auto fail = [&](const std::string &reason) {
             if (error)
-                *error = "script line " + std::to_string(lineNumber) + ": " + reason;
+                *error = "script line " + std::to_string(lineNumber) + ": " + EscapeControlBytes(reason);
             return -1;
         };
         if (fields[0][0] == '@') {
@@ -301,6 +308,29 @@ int ParseReplayScript(const std::string &text, std::vector<ScriptStep> &steps, s
     if (settings)
         *settings = read;
     return 0;
+}
+
+int ScriptPlaysNothing(const std::vector<ScriptStep> &steps)
+{
+    for (const ScriptStep &step : steps)
+        if (!step.until.empty() || step.count > 0)
+            return 0;
+    return 1;
+}
+
+std::string EscapeControlBytes(const std::string &text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 32 || c == 127) {
+            char code[8];
+            snprintf(code, sizeof code, "\\x%02X", c);
+            out += code;
+        } else {
+            out.push_back((char)c);
+        }
+    }
+    return out;
 }
 
 static std::string KeysText(uint64_t keys)

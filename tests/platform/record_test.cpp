@@ -2,13 +2,20 @@
 #include "replay.h"
 #include "rooms.h"
 
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -96,6 +103,54 @@ TEST(Record, ARecordedRunReplaysFrameForFrameToTheSameEnd)
         ASSERT_EQ(replayed.status, 0) << c.what << ": " << replayed.errors << "\n" << text;
         EXPECT_EQ(Outcome(replayed.state), Outcome(played.state)) << c.what;
     }
+}
+
+TEST(Record, NeverOverTheSaveTheSettingsTheDataOrASpecialFile)
+{
+    const std::string room = MakeStageFolder({{1, Room()}});
+    const std::string save = TempPath("save.dat");
+    const std::string settings = std::filesystem::path(save).parent_path() / "settings.txt";
+    const std::string fifo = TempPath("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string stageLink = TempPath("stage-link.txt");
+    std::filesystem::create_symlink(room + "/stage01.dat", stageLink);
+    const std::string saved("\x07\0\0\0\xFC\xA9\xF1\xD2\x4D\x62\x90\x3F", 12);
+    struct Case {
+        const char *what;
+        std::string path;
+    } cases[] = {
+        {"the save", save},
+        {"the settings", settings},
+        {"a stage of the data folder", room + "/stage01.dat"},
+        {"a new file in the data folder", room + "/run.txt"},
+        {"a link to a stage", stageLink},
+        {"a FIFO", fifo},
+        {"a folder that does not exist", room + "/none/run.txt"},
+    };
+    for (const Case &c : cases) {
+        std::ofstream(save, std::ios::binary) << saved;
+        std::ofstream(settings) << "volume 40\n";
+        setenv("VORTANE_RECORD", c.path.c_str(), 1);
+        ReplayRun run = RunReplay("--data '" + room + "' --save '" + save + "' --stage 1", "60 Right\n");
+        unsetenv("VORTANE_RECORD");
+        EXPECT_NE(run.errors.find("no recording is written there"), std::string::npos) << c.what << ": " << run.errors;
+        EXPECT_EQ(ReadText(save), saved) << c.what;
+        EXPECT_EQ(ReadText(settings), "volume 40\n") << c.what;
+        EXPECT_EQ(ReadText(room + "/stage01.dat"), Room()) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(room + "/run.txt")) << c.what;
+    }
+}
+
+TEST(Record, AnEarlierRecordingStaysWholeUntilTheRunEnds)
+{
+    const std::string path = TempPath("run.txt");
+    std::ofstream(path) << "# an earlier run\n";
+    ASSERT_EQ(StartRecording(path.c_str(), 9, 0), 0);
+    RecordFrame(0);
+    EXPECT_EQ(ReadText(path), "# an earlier run\n") << "nothing is written while the run goes on, so a crash keeps it";
+    FinishRecording();
+    EXPECT_NE(ReadText(path).find("@seed 9\n"), std::string::npos) << "the new run replaces it at the end";
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
 }  // namespace

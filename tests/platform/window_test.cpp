@@ -52,7 +52,8 @@ void LinkGameData(const std::string &folder)
 // Starts the game in folder (with LinkGameData: the game's data, no save file), standard error to errors
 // (or dropped); videoDriver "" leaves the display as the test program has it, and
 // "none" takes every display away.
-pid_t StartGame(const std::string &folder, const std::string &videoDriver = "", const std::string &errors = "")
+pid_t StartGame(const std::string &folder, const std::string &videoDriver = "", const std::string &errors = "",
+                const char *option = nullptr, const char *value = nullptr)
 {
     pid_t pid = fork();
     if (pid == 0) {
@@ -76,7 +77,7 @@ pid_t StartGame(const std::string &folder, const std::string &videoDriver = "", 
         // SDL, fontconfig and the GL drivers keep caches for the whole process; they
         // are not what these tests look at.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        execl(GamePath.c_str(), GamePath.c_str(), (char *)nullptr);
+        execl(GamePath.c_str(), GamePath.c_str(), option, value, (char *)nullptr);
         _exit(121);
     }
     return pid;
@@ -153,7 +154,10 @@ TEST(GameWindow, ACopyStartedWhileAnotherRunsRefusesBeforeAnythingElse)
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);
     std::string folder = folderTemplate, errors = folder + "/errors.txt";
     LinkGameData(folder);
-    pid_t game = StartGame(folder, "none", errors);
+    // It was asked to record over an earlier recording, which must stay as it was.
+    const std::string recording = folder + "/run.txt";
+    std::ofstream(recording) << "# an earlier run\n@seed 3\n10 Right\n";
+    pid_t game = StartGame(folder, "none", errors, "--record", recording.c_str());
     ASSERT_GT(game, 0);
     int status = WaitForExit(game, 20000);
     if (status < 0) {
@@ -163,6 +167,7 @@ TEST(GameWindow, ACopyStartedWhileAnotherRunsRefusesBeforeAnythingElse)
     close(mark);
     EXPECT_EQ(status, 255) << "a second copy must fail to start, returning -1";
     EXPECT_NE(ReadText(errors).find("already running"), std::string::npos) << ReadText(errors);
+    EXPECT_EQ(ReadText(recording), "# an earlier run\n@seed 3\n10 Right\n") << "the earlier recording is whole";
     std::filesystem::remove_all(folder);
 }
 

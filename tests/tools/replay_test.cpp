@@ -13,6 +13,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -64,10 +67,11 @@ TEST(ReplayRunner, MaxFramesUntilAndFrameTime)
 // over the same data, must give the same pixels.
 TEST(ReplayRunner, ShotWritesThePresentedPicture)
 {
-    std::string folder = MakeStageFolder({{1, Room()}});
+    // Stage 5: the first four show their hint over play for a while.
+    std::string folder = MakeStageFolder({{5, Room()}});
     std::string shot = TempPath("shot.png");
     const int frame = FirstPlayFrame(16) + 20;
-    ReplayRun run = RunReplay("--data '" + folder + "' --stage 1 --shot " + std::to_string(frame) + ":'" + shot + "'",
+    ReplayRun run = RunReplay("--data '" + folder + "' --stage 5 --shot " + std::to_string(frame) + ":'" + shot + "'",
                               std::to_string(frame + 1) + " -\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.state["frames"], frame + 1);
@@ -200,6 +204,58 @@ TEST(ReplayConditions, ScriptLinesParseAndPrintBack)
                          "Jump until play\n", "@stage 100\n", "@pad 1\n", "@speed 3\n", "Right until x>=1e3\n"};
     for (const char *line : bad)
         EXPECT_EQ(ParseReplayScript(line, steps, &error), -1) << "'" << line << "' is refused";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReplayInput, StagesOutsideTheGameAndScriptsThatPlayNothingAreRefused)
+{
+    struct Case {
+        const char *what;
+        std::string args, script;
+        const char *says;
+    } cases[] = {
+        {"--stage 51", "--stage 51", "10 -\n", "bad number for --stage: '51'"},
+        {"--stage 0", "--stage 0", "10 -\n", "bad number for --stage: '0'"},
+        {"@stage 51", "", "@stage 51\n10 -\n", "'@stage' wants one number from 1 to 50"},
+        {"settings and comments only", "", "@seed 3\n# nothing\n", "the script plays no frame"},
+        {"counts of 0 only", "", "0 Right\n0 -\n", "the script plays no frame"},
+        {"CR-only line ends that hide a bad step", "", "10 -\r10 Jump\r", "script line 2: unknown key 'Jump'"},
+        {"an escape sequence in a key name", "", "10 \x1b[31mRed\n",
+         "script line 1: unknown key '\\x1B[31mRed'"},
+        {"a NUL in a key name", "", std::string("10 Ri\0ght\n", 10), "script line 1: unknown key 'Ri\\x00ght'"},
+    };
+    for (const Case &c : cases) {
+        ReplayRun run = RunReplay(c.args, c.script);
+        EXPECT_EQ(run.status, 2) << c.what << "\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.what << ": says\n" << run.errors;
+        for (char ch : run.errors)
+            EXPECT_TRUE(ch == '\n' || (unsigned char)ch >= 32) << c.what << ": no raw control byte on standard error";
+    }
+}
+
+TEST(ReplayInput, AnyLineEndReadsAsOne)
+{
+    // A comment first: read as one line, the whole script would be that comment.
+    for (const char *script : {"# three frames\n2 -\n1 Right\n", "# three frames\r2 -\r1 Right\r",
+                               "# three frames\r\n2 -\n1 Right\r"}) {
+        ReplayRun run = RunReplay("", script);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.state["frames"], 3) << "both steps played";
+    }
+}
+
+TEST(ReplayInput, AScriptThatIsNoRegularFileIsRefused)
+{
+    const std::string errors = TempPath("errors.txt");
+    int raw = std::system(
+        (std::string("'") + VORTANE_BINARY_DIR + "/vortane-replay' /dev/zero 2>'" + errors + "'").c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << "refused at once, not read for ever";
+    std::stringstream said;
+    said << std::ifstream(errors).rdbuf();
+    EXPECT_NE(said.str().find("/dev/zero is not a regular file"), std::string::npos) << said.str();
 }
 
 }  // namespace
