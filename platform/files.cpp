@@ -87,7 +87,7 @@ int FindDataFolder(const char *given, char *looked, int size)
 {
     if (given) {
         if (!HoldsGame(given)) {
-            snprintf(looked, (size_t)size, "no %s in %s", DataMark, given);
+            snprintf(looked, (size_t)(size > 0 ? size : 0), "no %s in %s", DataMark, given);
             return -1;
         }
         UseDataFolder(given, false);
@@ -103,7 +103,7 @@ int FindDataFolder(const char *given, char *looked, int size)
         UseDataFolder(installed, true);
         return 0;
     }
-    snprintf(looked, (size_t)size, "no %s in ./data or in %s", DataMark,
+    snprintf(looked, (size_t)(size > 0 ? size : 0), "no %s in ./data or in %s", DataMark,
              installed.empty() ? "the program's own folder" : installed.c_str());
     return -1;
 }
@@ -122,14 +122,24 @@ const char *SaveFolderPath()
 
 // The player's folder is made on the first write into it, parents too (private, as the
 // base directory rules ask), so a game only looked at leaves nothing behind.
+int MakeSaveFolder()
+{
+    std::string folder = SaveFolderPath();
+    if (folder == playerFolder && !playerFolder.empty())
+        for (size_t at = 1; at < playerFolder.size(); at++)
+            if (playerFolder[at] == '/')
+                mkdir(playerFolder.substr(0, at).c_str(), 0700);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return -1;
+    struct stat info;
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 0 : -1;
+}
+
 static void MakePlayerFolderFor(const char *path)
 {
-    if (playerFolder.empty() || strncmp(path, playerFolder.c_str(), playerFolder.size()) != 0 ||
-        path[playerFolder.size()] != '/')
-        return;
-    for (size_t at = 1; at <= playerFolder.size(); at++)
-        if (at == playerFolder.size() || playerFolder[at] == '/')
-            mkdir(playerFolder.substr(0, at).c_str(), 0700);
+    if (!playerFolder.empty() && strncmp(path, playerFolder.c_str(), playerFolder.size()) == 0 &&
+        path[playerFolder.size()] == '/')
+        MakeSaveFolder();
 }
 
 void MakeDataPath(char *out, int size, const char *format, ...)

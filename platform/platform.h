@@ -113,6 +113,9 @@ const char *DataFolder();                // "data" until FindDataFolder or a run
 // Formats a file name inside the data folder.
 void MakeDataPath(char *out, int size, const char *format, ...) __attribute__((format(printf, 3, 4)));
 const char *SaveFolderPath();            // the folder of the save and settings.txt (may not exist yet)
+// Makes SaveFolderPath() when it is missing (the player's folder with its parents,
+// private); a write of the save or the settings does so by itself. 0, or -1.
+int MakeSaveFolder();
 const char *SaveFilePath();              // where the save file lives: save.dat in SaveFolderPath()
 // Opens a file to read as a text stream if it is a regular file of at most maxBytes; a
 // FIFO, a device, a folder or a larger file is refused (said on standard error) without

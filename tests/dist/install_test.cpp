@@ -211,6 +211,24 @@ TEST(InstalledGame, WithoutDataAnywhereItSaysWhereItLookedAndEndsBeforeAnyWindow
         << help.out;
     EXPECT_NE(help.out.find("Save: " + scratch.path + "/xdg/vortane/save.dat"), std::string::npos) << help.out;
 
+    // The player's folder by the base directory rules: a relative XDG_DATA_HOME counts as
+    // not set, and without it the folder is under HOME.
+    const struct {
+        const char *xdg;
+        std::string save;
+    } places[] = {
+        {"", scratch.path + "/home/.local/share/vortane/save.dat"},
+        {"relative/xdg", scratch.path + "/home/.local/share/vortane/save.dat"},
+        {"/srv/players/ann", "/srv/players/ann/vortane/save.dat"},
+    };
+    for (const auto &place : places) {
+        std::vector<std::string> own = {"HOME=" + scratch.path + "/home"};
+        if (*place.xdg)
+            own.push_back(std::string("XDG_DATA_HOME=") + place.xdg);
+        Outcome said = RunIn(elsewhere, {game, "--help"}, own, output);
+        EXPECT_NE(said.out.find("Save: " + place.save + " "), std::string::npos) << place.xdg << "\n" << said.out;
+    }
+
     Outcome version = RunIn(elsewhere, {game, "--version"}, env, output);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("vortane ") + VORTANE_VERSION + "\n");

@@ -68,7 +68,7 @@ namespace {
 
 class Expander {
   public:
-    Expander(int ms, double grain) : ms(ms), grain(grain), passLimit(15000 / ms) {}
+    Expander(int ms, double grain, SuccessorFilter *filter) : ms(ms), grain(grain), passLimit(15000 / ms), filter(filter) {}
 
     std::vector<Successor> Expand(const WorldSnapshot &from)
     {
@@ -96,6 +96,7 @@ class Expander {
     int ms;
     double grain;
     long passLimit;
+    SuccessorFilter *filter;
     std::vector<Successor> out;
 
     void Add(Action a, int outcome, int step, long frames)
@@ -104,6 +105,8 @@ class Expander {
             return;
         Successor s{a, outcome == PassCleared, step, frames, nullptr};
         if (!s.cleared) {
+            if (filter && (s.stateId = filter->Wanted(a, frames)) < 0)
+                return;
             s.world = std::make_unique<WorldSnapshot>();
             TakeSnapshot(*s.world);
         }
@@ -218,8 +221,8 @@ class Expander {
 
 }  // namespace
 
-std::vector<Successor> Successors(const WorldSnapshot &from, int frameMs, double grain)
+std::vector<Successor> Successors(const WorldSnapshot &from, int frameMs, double grain, SuccessorFilter *filter)
 {
-    Expander e(frameMs, grain);
+    Expander e(frameMs, grain, filter);
     return e.Expand(from);
 }

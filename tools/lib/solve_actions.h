@@ -35,9 +35,19 @@ struct Successor {
     int clearStep;                  // which of the action's steps the clear came in
     long frames;                    // play frames the action took
     std::unique_ptr<WorldSnapshot> world;   // where it leads; none for a clear
+    int stateId = -1;               // what the filter answered
+};
+
+// Asked, with the world as the action left it, before a successor's world is copied: the
+// search's own index for the state when it wants it, or -1 when it has it already. Most
+// successors lead where the search has been, and are never copied.
+struct SuccessorFilter {
+    virtual int Wanted(const Action &a, long frames) = 0;
 };
 
 // Every action a player has from `from` that ends without a miss, in a fixed order: the
 // fall when he is not resting; else the walks right, the walks left, the flip, the waits.
-// The world is left as the last action left it.
-std::vector<Successor> Successors(const WorldSnapshot &from, int frameMs, double grain);
+// Clears are always given; the others only when the filter (if any) wants them. The world
+// is left as the last action left it.
+std::vector<Successor> Successors(const WorldSnapshot &from, int frameMs, double grain,
+                                  SuccessorFilter *filter = nullptr);

@@ -4,6 +4,7 @@
 #include "tools/lib/inprocess_game.h"
 #include "tools/lib/solution_check.h"
 #include "tools/lib/solve_actions.h"
+#include "platform/headless/headless.h"
 #include "world/world.h"
 
 #include <algorithm>
@@ -54,7 +55,28 @@ struct Hasher {
 
 int64_t Quantum(double v, double per) { return (int64_t)std::llround(v * per); }
 
-Key StateKey(const WorldSnapshot &w, double r)
+// What the key and the power read, from a snapshot or from the world itself.
+struct WorldView {
+    const uint8_t *tiles;
+    const StageObject *objects;
+    int32_t objectCount, gravitySign, keysCollected, gravityCharges;
+    double powerMeter, ultimateTime;
+    unsigned long long random;
+};
+
+WorldView ViewOf(const WorldSnapshot &w)
+{
+    return {w.tiles,          w.objects,  w.objectCount,  w.gravitySign, w.keysCollected,
+            w.gravityCharges, w.powerMeter, w.ultimateTime, w.random};
+}
+
+WorldView LiveWorld()
+{
+    return {TileMap,        objectTable, objectCount,  gravitySign,          keysCollected,
+            gravityCharges, powerMeter,  ultimateTime, HeadlessRandomState()};
+}
+
+Key StateKey(const WorldView &w, double r)
 {
     Hasher k;
     const StageObject &p = w.objects[0];
@@ -108,7 +130,7 @@ struct StatePower {
 
 // binned: the meter in fifths below 99, as a first-move count (which merges only equal
 // powers) can afford; not exact.
-StatePower PowerOf(const WorldSnapshot &w, bool binned)
+StatePower PowerOf(const WorldView &w, bool binned)
 {
     if (w.gravityCharges <= 0)
         return {w.gravityCharges, 0};
@@ -161,7 +183,7 @@ struct SearchResult {
     std::string firstMoveKinds;
 };
 
-class Search {
+class Search : SuccessorFilter {
   public:
     // byFlips: order by (flips, actions) instead of (actions, flips).
     Search(const SolveOptions &options, bool byFlips) : options(options), byFlips(byFlips) {}
@@ -222,6 +244,7 @@ class Search {
     std::priority_queue<Entry, std::vector<Entry>, Later> open;
     std::vector<FirstMove> firstMoves;
     std::clock_t started = 0;
+    int expanding = 0;              // the node whose successors are being made
 
     Cost CostOf(const Node &n) const
     {
@@ -244,14 +267,14 @@ class Search {
     void AddRoot(const WorldSnapshot &root)
     {
         bool reached;
-        StateOf(root, Cost{0, 0, 0}, &reached);
+        StateOf(ViewOf(root), Cost{0, 0, 0}, &reached);
         Push({-1, {Land, 0, 0}, false, 0, 0, 0, 0, 0, std::make_unique<WorldSnapshot>(root)});
     }
 
     // The state the world is, by key and power. *reached: it, or a state that dominates it,
     // was already reached at no greater cost; then the index is of that state. Else the
     // state's cost is now `cost` (a new entry when it is new).
-    int StateOf(const WorldSnapshot &world, Cost cost, bool *reached)
+    int StateOf(const WorldView &world, Cost cost, bool *reached)
     {
         const StatePower power = PowerOf(world, !dominance);
         auto [at, inserted] = groupOf.try_emplace(StateKey(world, options.resolution), (int)groups.size());
@@ -282,32 +305,44 @@ class Search {
     {
         std::unique_ptr<WorldSnapshot> world = std::move(result.nodes[index].world);
         result.expanded++;
+        expanding = index;
         ResetHeadless();   // the recorded events and sounds would only grow
-        for (Successor &s : Successors(*world, options.frameMs, options.grain))
+        for (Successor &s : Successors(*world, options.frameMs, options.grain, this))
             AddChild(index, s);
+    }
+
+    // The child of the node being expanded the world now is, as a node without its world.
+    Node ChildOf(int parentIndex, const Action &a, bool cleared, int clearStep, long frames) const
+    {
+        const Node &parent = result.nodes[parentIndex];
+        return Node{parentIndex, a, cleared, clearStep, parent.actions + 1, parent.flips + (a.kind == Flip),
+                    parent.frames + frames, -1, nullptr};
+    }
+
+    // Before the successor's world is copied: its state found or made in the table, the
+    // edge to it noted; -1 when it was reached as cheaply before (or a stronger one was).
+    int Wanted(const Action &a, long frames) override
+    {
+        const int from = result.nodes[expanding].stateId;
+        bool reached;
+        const int id = StateOf(LiveWorld(), CostOf(ChildOf(expanding, a, false, 0, frames)), &reached);
+        table[from].next.push_back(id);
+        if (expanding == 0)
+            firstMoves.push_back({a, id});
+        return reached ? -1 : id;
     }
 
     void AddChild(int parentIndex, Successor &s)
     {
-        const Node &parent = result.nodes[parentIndex];
-        const int from = parent.stateId;
-        Node child{parentIndex, s.action, s.cleared, s.clearStep, parent.actions + 1,
-                   parent.flips + (s.action.kind == Flip), parent.frames + s.frames, -1, nullptr};
+        Node child = ChildOf(parentIndex, s.action, s.cleared, s.clearStep, s.frames);
         if (s.cleared) {
-            table[from].clearsFromHere = true;
+            table[result.nodes[parentIndex].stateId].clearsFromHere = true;
             if (parentIndex == 0)
                 firstMoves.push_back({s.action, -1});
             Push(std::move(child));
             return;
         }
-        bool reached;
-        const int id = StateOf(*s.world, CostOf(child), &reached);
-        table[from].next.push_back(id);
-        if (parentIndex == 0)
-            firstMoves.push_back({s.action, id});
-        if (reached)
-            return;
-        child.stateId = id;
+        child.stateId = s.stateId;
         child.world = std::move(s.world);
         Push(std::move(child));
     }
