@@ -231,13 +231,8 @@ static void FitWindowToDesktop(int wanted)
     // the choice to the rule of the third.
     if (mode == PictureFill || (mode == PictureAuto && scale < wanted && Filling(roomW, roomH))) {
         SDL_Rect fit = FourByThree(roomW, roomH);
-        if (mode == PictureAuto || fit.w < ScreenWidth * wanted) {
-            w = fit.w;
-            h = fit.h;
-        } else {
-            w = ScreenWidth * wanted;
-            h = ScreenHeight * wanted;
-        }
+        w = fit.w;
+        h = fit.h;
     }
     int currentW = 0, currentH = 0;
     SDL_GetWindowSize(window, &currentW, &currentH);
