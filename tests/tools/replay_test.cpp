@@ -1,5 +1,6 @@
 // replay_test.cpp -- the replay runner's contract: arguments, frame counting, stopping, pictures
 #include "replay.h"
+#include "rooms.h"
 #include "platform/headless/headless.h"
 
 #include "platform/files.h"
@@ -20,19 +21,7 @@ namespace {
 
 std::string Room()
 {
-    std::string text = "0 0\n";
-    for (int r = 5; r <= 24; r++) {
-        std::string row(20, '0');
-        row[0] = row[19] = '1';
-        if (r == 5 || r == 24 || r == 10)
-            row = std::string(20, '1');
-        if (r == 9)
-            row[5] = 'A';
-        if (r == 21)
-            row[15] = 'Z';
-        text += row + "\n";
-    }
-    return text;
+    return WalledRoom().Floor(10).Set(10, 9, 'A').Set(20, 21, 'Z').Text();
 }
 
 TEST(ReplayRunner, BadArgumentsExitTwoWithOneLine)
@@ -78,10 +67,11 @@ TEST(ReplayRunner, MaxFramesUntilAndFrameTime)
 // over the same data, must give the same pixels.
 TEST(ReplayRunner, ShotWritesThePresentedPicture)
 {
-    std::string folder = MakeStageFolder({{1, Room()}});
+    // Stage 5: the first four show their hint over play for a while.
+    std::string folder = MakeStageFolder({{5, Room()}});
     std::string shot = TempPath("shot.png");
     const int frame = FirstPlayFrame(16) + 20;
-    ReplayRun run = RunReplay("--data '" + folder + "' --stage 1 --shot " + std::to_string(frame) + ":'" + shot + "'",
+    ReplayRun run = RunReplay("--data '" + folder + "' --stage 5 --shot " + std::to_string(frame) + ":'" + shot + "'",
                               std::to_string(frame + 1) + " -\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.state["frames"], frame + 1);

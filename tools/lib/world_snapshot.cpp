@@ -22,6 +22,7 @@ const char *const snapshotLeavesOut[] = {
     "titleImage", "titleBackImage", "endingImage", "playFieldImage", "fontSmall", "fontMenu",
     "fontBanner", "sheetCuts", "soundHandles",
     "optionTable", "optionValues",   // the command line, read once before the game starts
+    "measuredFrameSeconds",          // the calibration, made before play; frameSeconds holds it
     // Play time is counted by the pass but read by no rule of play: two worlds alike in
     // everything else are the same world, however long each took to reach.
     "stageTime", "runTime", "runTimed",
