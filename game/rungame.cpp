@@ -47,6 +47,7 @@ static void Retry()
         return;
     DrawGamePicture(0);
     Fade(1);
+    RestartStageHint();
 }
 
 // Returns 1 when the pass leaves the stage (the all-clear was shown, or the next stage's
@@ -133,20 +134,26 @@ int StepPlay(int *step)
 {
     *step = 0;
     // Space is InputButton10 only on the combined word; here it does not quit.
-    if (KeyDown(ScanEscape) || (ReadInputWord(InputPad1) & InputButton10))
+    // RETRY and TITLE of the pause menu count as the keys that do the same.
+    const int chosen = TakePauseChoice();
+    if (KeyDown(ScanEscape) || (ReadInputWord(InputPad1) & InputButton10) || chosen == PauseChoiceTitle)
         return PassLeave;
+    // A speed chosen in the pause menu holds from this pass on.
+    if (PlaySpeedPercent() != AppliedPlaySpeed())
+        ApplyPlaySpeed();
     // While the look key is held play stands still; nothing of this pass happens.
     if (KeyDown(ScanTab) || (ReadInputWord(InputPad1) & LookPadButton))
         return PassLook;
     int input = ReadInputWord(InputPad1AndKeys);
     // The X key is InputButton2 only on the combined word; only Q and pad button 2 retry.
-    int retry = KeyDown(ScanQ) || (ReadInputWord(InputPad1) & InputButton2);
+    int retry = KeyDown(ScanQ) || (ReadInputWord(InputPad1) & InputButton2) || chosen == PauseChoiceRetry;
     return PlayPass(input, retry, step);
 }
 
 static void PresentPlayPicture(int step)
 {
     DrawGamePicture(step);
+    DrawPlayHint();
     presentingPlay = 1;
     PresentFrame();
     presentingPlay = 0;
@@ -163,7 +170,7 @@ int RunFramePass(int input, int retry)
 
 // One frame pass after another until the player leaves the stage: Escape, pad button 10,
 // the window closed, or the last stage cleared.
-void PlayStage()
+static void PlayPasses()
 {
     if (PumpMessages() == -1)
         return;
@@ -216,9 +223,17 @@ int RunGame()
         PlayFromTitle();
 }
 
+void PlayStage()
+{
+    OfferPlayChoices(1);
+    PlayPasses();
+    OfferPlayChoices(0);
+}
+
 void MeasureFrameSeconds()
 {
-    frameSeconds = PlayableFrameSeconds(MeasureFrameTime() * 0.001);
+    measuredFrameSeconds = PlayableFrameSeconds(MeasureFrameTime() * 0.001);
+    ApplyPlaySpeed();
 }
 
 void PlayFromTitle()

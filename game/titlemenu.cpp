@@ -18,6 +18,20 @@ constexpr double PickRepeatPeriod = 0.08; // s between repeats
 // The furthest stage the player has reached, kept in the settings file beside the save.
 static const char *const FurthestSetting = "furthest";
 
+double measuredFrameSeconds;
+static int appliedSpeed = 100;           // percent
+
+void ApplyPlaySpeed()
+{
+    appliedSpeed = PlaySpeedPercent();
+    if (measuredFrameSeconds > 0)
+        frameSeconds = appliedSpeed == 100 ? measuredFrameSeconds : measuredFrameSeconds * appliedSpeed / 100.0;
+}
+
+int AppliedPlaySpeed() { return appliedSpeed; }
+
+double SpeedlessFrameSeconds() { return appliedSpeed == 100 ? frameSeconds : measuredFrameSeconds; }
+
 static int ClampStage(int stage) { return stage < 1 ? 1 : stage > LastStage ? LastStage : stage; }
 
 // The furthest of what the settings file remembers and what the save says now, so a save
@@ -86,8 +100,10 @@ void ReadSaveFile(int mode)
 
     stageNumber = stage;
     // A menu shown again after a re-calibration keeps the value just measured.
-    if (mode != 2)
-        frameSeconds = PlayableFrameSeconds(seconds);
+    if (mode != 2) {
+        measuredFrameSeconds = PlayableFrameSeconds(seconds);
+        ApplyPlaySpeed();
+    }
 }
 
 void WriteSaveFile()
@@ -96,7 +112,8 @@ void WriteSaveFile()
     uint32_t stageBits = (uint32_t)stageNumber;
     // A frame time the reader would refuse must not cost the player his stage: the usual
     // refresh goes into the file instead.
-    double seconds = UsableFrameSeconds(frameSeconds) ? frameSeconds : NominalFrameMilliseconds * 0.001;
+    const double speedless = SpeedlessFrameSeconds();
+    double seconds = UsableFrameSeconds(speedless) ? speedless : NominalFrameMilliseconds * 0.001;
     uint64_t secondsBits;
     std::memcpy(&secondsBits, &seconds, sizeof secondsBits);
     for (int i = 0; i < 4; i++)
@@ -129,7 +146,8 @@ static void Recalibrate()
 {
     // MeasureFrameTime never gives below 1 ms; a display slower than 20 frames a second
     // plays at MaxFrameSeconds.
-    frameSeconds = PlayableFrameSeconds(MeasureFrameTime() * 0.001);
+    measuredFrameSeconds = PlayableFrameSeconds(MeasureFrameTime() * 0.001);
+    ApplyPlaySpeed();
 }
 
 // The stage CONTINUE starts, right of the word, with arrows while Left and Right can move
@@ -160,7 +178,7 @@ static void DrawMenu(int selection)
         DrawText(200, 250 + 50 * i, items[i], colours[i], fontMenu);
     // The FPS line overlaps its neighbours' character cells; this order decides what
     // shows on top.
-    double fps = 1.0 / frameSeconds;
+    double fps = 1.0 / SpeedlessFrameSeconds();
     DrawFormattedText(220, 370, white, fontMenu, "FPS: %d", fps >= 0 && fps < 1e9 ? (int)fps : 0);
     DrawText(200, 400, items[ItemExit], colours[ItemExit], fontMenu);
 }

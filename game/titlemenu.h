@@ -18,3 +18,13 @@ void RememberFurthestStage();
 // Reads the save file into stageNumber (1 when there is none or it is unusable) and, unless
 // mode is 2, frameSeconds.
 void ReadSaveFile(int mode);
+
+// s of one presented frame as measured or saved; frameSeconds, what the world advances by
+// each frame, is this times the game speed the player chose (0 until measured or read).
+extern double measuredFrameSeconds;
+// frameSeconds := measuredFrameSeconds at the chosen speed (PlaySpeedPercent); at 100 it is
+// the measured value exactly.
+void ApplyPlaySpeed();
+int AppliedPlaySpeed();                  // the speed frameSeconds was last made for, percent
+// The frame time without the speed: what the save keeps and the title's FPS shows.
+double SpeedlessFrameSeconds();

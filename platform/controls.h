@@ -19,12 +19,15 @@ enum {
     ControlQuieter = 4,      // minus, keypad minus
     ControlLouder = 8,       // plus (the = key), keypad plus
     ControlFullScreen = 16,  // F11, Alt+Enter
+    ControlHelp = 32,        // F1: the pause menu's controls page
 };
 // The controls held with these keys (bits above).
 int ControlsIn(uint64_t held);
 // Reads the kept sound level and full-screen choice: once, before the first use.
 void StartControls();
 int HeardVolume();                       // percent, 0 while muted
+int VolumeLevel();                       // percent, muted or not
+int MutedNow();                          // 1 while the sound is off
 int FullScreenChosen();                  // 1: the player chose full screen
 // Acts on controls just pressed: pause, the sound level (SetSoundVolume, with a banner
 // shown for a moment) and full screen (SetFullScreen). nowMs dates the banner.
@@ -39,6 +42,46 @@ void EndPause();                         // Escape while paused, or the window c
 const uint32_t *OutputPicture(int dimmed, int nowMs);
 // Milliseconds until the banner or the notice goes and the output changes by itself, or -1.
 int BannerMillisecondsLeft(int nowMs);
+
+// ---- the controls' table and its bindings (actions.cpp) ----
+const char *KeyName(int scan);           // "A", "LEFT"...; nullptr for a key the game has no name for
+const char *PadButtonName(int button);   // "A", "LB"...; nullptr outside 1..12
+void ReadBindings();                     // from the settings, once
+void ForgetBindings();                   // read them afresh at the next use (a runner moved the save)
+int ActionKey(int act);                  // the PC scan code bound, 0 for an action with fixed keys
+int ActionPadButton(int act);            // the pad button bound, 0 for none
+uint64_t ActionKeyBit(int act);          // the held bit that key sets (HeldLeft...), 0 for fixed keys
+uint64_t ActionPadBit(int act);
+int ActRebindable(int act);              // 1 its key, 2 its pad button, 3 both, 0 neither
+// Binds a key (button) to an action and keeps it in the settings: 0, or -1 when the key has
+// no name, does something of its own (Escape, Enter, P...) or another action has it.
+int BindKey(int act, int scan);
+int BindPadButton(int act, int button);
+void ResetBindings();
+// The held keys the game sees for the keys held: each action's bit from the key bound to
+// it; a key bound to an action sets nothing else. Both back ends pass their keys through it.
+uint64_t BoundKeys(uint64_t held);
+uint64_t HeldBitOfKey(int scanCode);     // the script's bit for a key, 0 for one scripts cannot hold
+int HeldKeyOf(uint64_t bit);             // the key of a script's bit, 0 for none
+
+// ---- the pause menu (pausemenu.cpp) ----
+// The menu's answer to the keys of one moment while paused: moves, pages, choices,
+// rebinding; it ends the pause itself (PLAY ON, RETRY, TITLE, P, Escape on its first page).
+// keyPressed (a PC scan code) and padPressed (a pad button) are what was pressed just
+// now, before the bindings, 0 for nothing: a key or button to be bound.
+void PauseMenuKeys(uint64_t held, int keyPressed, int padPressed);
+void OpenPauseMenu(int controlsPage);    // as P does; 1 opens straight on the controls page
+void DrawPauseMenu();                    // over the dimmed picture
+int PlayOffered();                       // 1 while the game says a stage is played (OfferPlayChoices)
+// The keys the game sees: without those that chose in the menu, until they are let go.
+uint64_t SwallowChosenKeys(uint64_t held);
+// How the picture fills the window or screen, as chosen in the options: whole pixels, or
+// as large as fits keeping its shape (magnified by the next whole number, then smoothly
+// down); auto fills where whole pixels would leave more than a third of the room unused.
+enum { PictureAuto = 0, PictureSharp = 1, PictureFill = 2 };
+int PictureModeChosen();
+void ApplyPictureMode();                 // each back end: shows the picture the new way
+void ForgetOptions();                    // read the kept options afresh at the next use
 
 // ---- chance (chance.cpp): splitmix64, the same on every machine and in both back ends ----
 void SeedChance(unsigned long seed);

@@ -311,3 +311,17 @@ void FreeAllFonts()
     fonts.clear();
     fonts.shrink_to_fit();
 }
+
+int TextWidth(const char *text, int font)
+{
+    if (!text || font < 0 || (size_t)font >= fonts.size())
+        return 0;
+    const Font &f = fonts[(size_t)font];
+    long long width = 0;
+    for (const char *p = text; *p && width < 1 << 20; ++p) {
+        int ch = (unsigned char)*p;
+        if (ch >= FirstGlyph && ch <= LastGlyph)
+            width += f.glyphs[ch - FirstGlyph].advance;
+    }
+    return (int)width;
+}

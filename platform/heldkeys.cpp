@@ -12,18 +12,53 @@ uint64_t GameKeys(uint64_t held)
     return held;
 }
 
+static const struct {
+    int scan;
+    uint64_t bit;
+} keyBits[] = {
+    {ScanEscape, HeldEsc}, {ScanQ, HeldQ}, {ScanZ, HeldZ}, {ScanX, HeldX}, {ScanSpace, HeldSpace},
+    {ScanP, HeldP}, {ScanTab, HeldTab}, {ScanEnter, HeldEnter}, {ScanKeypadEnter, HeldKeypadEnter},
+    {ScanM, HeldM}, {ScanMinus, HeldMinus}, {ScanEquals, HeldPlus}, {ScanF11, HeldF11},
+    {ScanLeftAlt, HeldAlt}, {ScanKeypadMinus, HeldKeypadMinus}, {ScanKeypadPlus, HeldKeypadPlus},
+    {ScanLeft, HeldLeft}, {ScanRight, HeldRight}, {ScanUp, HeldUp}, {ScanDown, HeldDown}, {ScanF1, HeldF1},
+};
+
+uint64_t HeldBitOfKey(int scanCode)
+{
+    for (const auto &k : keyBits)
+        if (k.scan == scanCode)
+            return k.bit;
+    return 0;
+}
+
+int HeldKeyOf(uint64_t bit)
+{
+    for (const auto &k : keyBits)
+        if (k.bit == bit)
+            return k.scan;
+    return 0;
+}
+
+uint64_t BoundKeys(uint64_t held)
+{
+    uint64_t out = held;
+    for (int a = 0; a < ActCount; a++) {
+        out &= ~ActionKeyBit(a) & ~HeldBitOfKey(ActionKey(a));
+        if (ActionPadButton(a))
+            out &= ~ActionPadBit(a) & ~(HeldPadButton1 << (ActionPadButton(a) - 1));
+    }
+    for (int a = 0; a < ActCount; a++) {
+        const uint64_t key = HeldBitOfKey(ActionKey(a));
+        if (key && (held & key))
+            out |= ActionKeyBit(a);
+        if (ActionPadButton(a) && (held & (HeldPadButton1 << (ActionPadButton(a) - 1))))
+            out |= ActionPadBit(a);
+    }
+    return out;
+}
+
 int KeyDownIn(uint64_t held, int scanCode)
 {
-    static const struct {
-        int scan;
-        uint64_t bit;
-    } keyBits[] = {
-        {ScanEscape, HeldEsc}, {ScanQ, HeldQ}, {ScanZ, HeldZ}, {ScanX, HeldX}, {ScanSpace, HeldSpace},
-        {ScanP, HeldP}, {ScanTab, HeldTab}, {ScanEnter, HeldEnter}, {ScanKeypadEnter, HeldKeypadEnter},
-        {ScanM, HeldM}, {ScanMinus, HeldMinus}, {ScanEquals, HeldPlus}, {ScanF11, HeldF11},
-        {ScanLeftAlt, HeldAlt}, {ScanKeypadMinus, HeldKeypadMinus}, {ScanKeypadPlus, HeldKeypadPlus},
-        {ScanLeft, HeldLeft}, {ScanRight, HeldRight}, {ScanUp, HeldUp}, {ScanDown, HeldDown},
-    };
     uint64_t keys = GameKeys(held);
     for (const auto &k : keyBits)
         if (k.scan == scanCode)
@@ -60,7 +95,7 @@ int InputWordIn(uint64_t held, int source)
 uint64_t RecordedKeys(uint64_t held)
 {
     const uint64_t platformOwn = HeldP | PadButton4 | HeldM | HeldMinus | HeldPlus | HeldF11 | HeldAlt |
-                                 HeldKeypadMinus | HeldKeypadPlus;
+                                 HeldKeypadMinus | HeldKeypadPlus | HeldF1;
     return GameKeys(held) & ~platformOwn;
 }
 
@@ -77,5 +112,7 @@ int ControlsIn(uint64_t held)
         controls |= ControlLouder;
     if ((held & HeldF11) || ((held & HeldAlt) && (held & (HeldEnter | HeldKeypadEnter))))
         controls |= ControlFullScreen;
+    if (held & HeldF1)
+        controls |= ControlHelp;
     return controls;
 }

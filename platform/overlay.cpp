@@ -49,6 +49,18 @@ int HeardVolume()
     return muted ? 0 : volume;
 }
 
+int VolumeLevel()
+{
+    StartControls();
+    return volume;
+}
+
+int MutedNow()
+{
+    StartControls();
+    return muted;
+}
+
 int FullScreenChosen()
 {
     StartControls();
@@ -76,8 +88,16 @@ void PressControls(int pressed, int nowMs)
             EndPause();
         } else {
             pausedByKey = 1;
+            OpenPauseMenu(0);
             RecordEvent("pause", 1);
         }
+    }
+    if (pressed & ControlHelp) {
+        if (!pausedByKey) {
+            pausedByKey = 1;
+            RecordEvent("pause", 1);
+        }
+        OpenPauseMenu(1);
     }
     if (pressed & (ControlMute | ControlQuieter | ControlLouder)) {
         if (pressed & ControlMute)
@@ -164,11 +184,11 @@ static void DrawPause(int byKey)
     SetBlendMode(BlendAlpha, DimAlpha);
     DrawBox(0, 0, ScreenWidth, ScreenHeight, black, 1);
     SetBlendMode(BlendNone, 0);
-    DrawCentred("PAUSED", bigFont, 190, ColourFromRgb(255, 255, 64));
     if (byKey) {
-        DrawCentred(PadConnected() ? "P OR PAD BUTTON 4: PLAY ON" : "P: PLAY ON", smallFont, 270,
-                    ColourFromRgb(255, 255, 255));
+        DrawPauseMenu();
+        return;
     }
+    DrawCentred("PAUSED", bigFont, 190, ColourFromRgb(255, 255, 64));
 }
 
 static void DrawBanner()

@@ -67,6 +67,7 @@ void DrawText(int x, int y, const char *text, uint32_t colour, int font);
 void DrawFormattedText(int x, int y, uint32_t colour, int font, const char *format, ...)
     __attribute__((format(printf, 5, 6)));
 void FreeAllFonts();
+int TextWidth(const char *text, int font);   // pixels the pen advances over the text; 0 for no font
 
 // ---- sound ----
 enum { PlayOnce = 1, PlayLoop = 3 };
@@ -90,11 +91,33 @@ enum { ScanEscape = 1, ScanQ = 16 };
 enum {
     ScanMinus = 12, ScanEquals = 13, ScanTab = 15, ScanP = 25, ScanEnter = 28, ScanZ = 44, ScanX = 45,
     ScanM = 50, ScanLeftAlt = 56, ScanSpace = 57, ScanKeypadMinus = 74, ScanKeypadPlus = 78,
-    ScanF11 = 87, ScanKeypadEnter = 0x9C, ScanUp = 0xC8, ScanLeft = 0xCB, ScanRight = 0xCD, ScanDown = 0xD0,
+    ScanF1 = 59, ScanF11 = 87, ScanKeypadEnter = 0x9C, ScanUp = 0xC8, ScanLeft = 0xCB, ScanRight = 0xCD, ScanDown = 0xD0,
 };
 int KeyDown(int scanCode);               // PC scan codes: 1 Escape, 16 Q
 int ReadInputWord(int source);
 int PadConnected();                      // 1 while game pad 1 is plugged in, else 0
+
+// ---- the player's controls: one table for the controls page, the title strip, the stage
+// hints and the README ----
+enum {
+    ActWalkLeft, ActWalkRight, ActFlip, ActFlipChoose, ActFace, ActRetry, ActLook, ActPause, ActControls,
+    ActTitle, ActChoose, ActSound, ActVolume, ActFullScreen, ActCount
+};
+const char *ActName(int act);            // "WALK LEFT"
+const char *ActKeys(int act);            // the keyboard's key for it now, as the player bound it: "LEFT", "F11 / ALT+ENTER"
+const char *ActPad(int act);             // game pad 1's: "STICK UP", "A"; "" where the pad has none
+
+// ---- the pause menu (P, pad button 4, F1, or the window losing focus) ----
+enum { PauseChoiceNone = 0, PauseChoiceRetry = 1, PauseChoiceTitle = 2 };
+// 1 while a stage is played: the pause menu then offers RETRY and TITLE as well.
+void OfferPlayChoices(int inPlay);
+// RETRY or TITLE when the player chose it in the pause menu since the last call (once),
+// else PauseChoiceNone.
+int TakePauseChoice();
+
+// The game's speed the player chose, percent: 100, 90, 80, 70 or 60. The world is meant to
+// advance by that share of each frame's time, for players who need more time.
+int PlaySpeedPercent();
 
 // ---- time and chance ----
 void WaitMilliseconds(int ms);           // handles window events; returns at once once closed

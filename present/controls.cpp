@@ -1,48 +1,59 @@
 // controls.cpp -- what the game tells a new player: the controls strip of the title and the stage hints
 //
-// Pad buttons are named by the usual face letters: 1 is A (south), 2 B (east), 4 Y
-// (north), 5 LB (left shoulder), 10 START.
+// Every key and pad button named here comes from the platform's table of controls
+// (ActKeys, ActPad), the same one the pause menu's controls page shows, so a key the
+// player rebinds is the key the hints name.
 #include "present/controls.h"
 
 #include "platform/platform.h"
 #include "world/assets.h"
+#include "world/world.h"
+
+#include <cstdio>
 
 int fontHint = -1;
+double hintTime;
 
 static constexpr int HintFontSize = 15;     // pixels of character height
-static constexpr int StripTop = 436;        // the strip's two lines below the title's menu
-static constexpr int LineHeight = 20;
+static constexpr int StripTop = 446;        // the strip's one line below the title's menu
+static constexpr double HintSeconds = 8.0;  // of play after each start of a stage that has a hint
 
 void LoadHintFont() { fontHint = CreateFont("Arial Black", HintFontSize, 3, 2); }
 
 const char *StageHint(int stage)
 {
+    static char line[160];
     const bool pad = PadConnected();
     switch (stage) {
     case 1:
-        return pad ? "STICK LEFT / RIGHT: WALK.  TAKE THE KEY, THE DOOR OPENS."
-                   : "LEFT / RIGHT: WALK.  TAKE THE KEY, THE DOOR OPENS.";
+        if (pad)
+            snprintf(line, sizeof line, "STICK LEFT / RIGHT: WALK.  TAKE THE KEY, THE DOOR OPENS.");
+        else
+            snprintf(line, sizeof line, "%s / %s: WALK.  TAKE THE KEY, THE DOOR OPENS.", ActKeys(ActWalkLeft),
+                     ActKeys(ActWalkRight));
+        return line;
     case 2:
-        return pad ? "STICK UP OR A: FLIP GRAVITY - STANDING, METER FULL, A CHARGE LEFT."
-                   : "UP OR Z: FLIP GRAVITY - STANDING, METER FULL, A CHARGE LEFT.";
+        snprintf(line, sizeof line, "%s OR %s: FLIP GRAVITY - STANDING, METER FULL, A CHARGE LEFT.",
+                 pad ? ActPad(ActFlip) : ActKeys(ActFlip), pad ? ActPad(ActFlipChoose) : ActKeys(ActFlipChoose));
+        return line;
     case 3:
-        return pad ? "B: TRY THE STAGE AGAIN.  START: BACK TO THE TITLE."
-                   : "Q: TRY THE STAGE AGAIN.  ESCAPE: BACK TO THE TITLE.";
+        snprintf(line, sizeof line, "%s: TRY THE STAGE AGAIN.  %s: BACK TO THE TITLE.",
+                 pad ? ActPad(ActRetry) : ActKeys(ActRetry), pad ? ActPad(ActTitle) : ActKeys(ActTitle));
+        return line;
     case 4:
-        return pad ? "HOLD LB TO SEE THE WHOLE STAGE." : "HOLD TAB TO SEE THE WHOLE STAGE.";
+        snprintf(line, sizeof line, "HOLD %s TO SEE THE WHOLE STAGE.", pad ? ActPad(ActLook) : ActKeys(ActLook));
+        return line;
     default:
         return nullptr;
     }
 }
 
-// The platform tells no text widths; at 15 pixels the face advances about 7.5 pixels a
-// character, near enough to centre a line.
-static int TextWidthGuess(const char *text)
+// The x that centres a line of the hint font over the span from left to left + width,
+// by the line's measured width; never left of a small margin.
+static int CentredX(const char *text, int left, int width)
 {
-    int n = 0;
-    while (text[n])
-        n++;
-    return n * 15 / 2;
+    int x = left + (width - TextWidth(text, fontHint)) / 2;
+    return x < left + 4 ? left + 4 : x;
 }
 
 void DrawStageHint(const char *hint)
@@ -52,13 +63,22 @@ void DrawStageHint(const char *hint)
     SetBlendMode(BlendAlpha, 160);
     DrawBox(0, 436, 480, 462, ColourFromRgb(0, 0, 0), 1);
     SetBlendMode(BlendNone, 0);
-    int x = (480 - TextWidthGuess(hint)) / 2;
-    DrawText(x < 4 ? 4 : x, 441, hint, ColourFromRgb(255, 255, 255), fontHint);
+    DrawText(CentredX(hint, 0, 480), 441, hint, ColourFromRgb(255, 255, 255), fontHint);
+}
+
+void RestartStageHint() { hintTime = StageHint(stageNumber) ? HintSeconds : 0.0; }
+
+void DrawPlayHint()
+{
+    if (hintTime <= 0)
+        return;
+    DrawStageHint(StageHint(stageNumber));
+    hintTime -= frameSeconds;
 }
 
 void DrawControlsStrip()
 {
-    const int top = StripTop - 4;
+    const int top = StripTop - 14;
     const int height = 480 - top;
     // The title picture again under the strip: the background, then the title's own
     // picture, which is drawn 20 pixels down with its transparent colour.
@@ -68,18 +88,14 @@ void DrawControlsStrip()
     DrawBox(0, top, 640, top + height, ColourFromRgb(0, 0, 0), 1);
     SetBlendMode(BlendNone, 0);
 
+    // The keys that choose on this screen, and where every other control is told.
     const bool pad = PadConnected();
-    const char *lines[2];
-    if (pad) {
-        lines[0] = "Stick: walk     Stick up or A: flip (standing, meter full, a charge left)";
-        lines[1] = "B: retry     hold LB: look     Y: pause     START: title     A: choose";
-    } else {
-        lines[0] = "Left / Right: walk     Up or Z: flip (standing, meter full, a charge left)";
-        lines[1] = "Q: retry     hold Tab: look     P: pause     Esc: title     Enter: choose";
-    }
-    const uint32_t colour = ColourFromRgb(255, 240, 200);
-    for (int i = 0; i < 2; i++) {
-        int x = (640 - TextWidthGuess(lines[i])) / 2;
-        DrawText(x < 4 ? 4 : x, StripTop + LineHeight * i, lines[i], colour, fontHint);
-    }
+    char line[160];
+    if (pad)
+        snprintf(line, sizeof line, "STICK: MOVE     %s OR START: CHOOSE     %s: CONTROLS AND OPTIONS", ActPad(ActFlipChoose),
+                 ActPad(ActPause));
+    else
+        snprintf(line, sizeof line, "%s / %s: MOVE     ENTER: CHOOSE     %s: CONTROLS AND OPTIONS", ActKeys(ActFlip),
+                 ActKeys(ActFace), ActKeys(ActPause));
+    DrawText(CentredX(line, 0, 640), StripTop, line, ColourFromRgb(255, 240, 200), fontHint);
 }

@@ -6,6 +6,8 @@
 #include "world/assets.h"
 #include "world/world.h"
 
+#include <cstdio>
+
 static constexpr int MapTile = 24;          // pixels a tile: 20 tiles fill the 480-pixel field
 
 // The map point of a world point (tile units, tile centres at whole numbers).
@@ -60,14 +62,15 @@ void DrawLookMap()
         const int frame = 1 + phase - o.dir;
         const int cx = MapX(o.x);
         const int cy = MapY(o.y);
-        if (frame >= 0 && frame < 12)
-            DrawHalf(info.frames[frame], info.cellW, info.cellH, cx, cy);
-        if (o.carriesKey)
-            DrawHalf(kindTable[KindFallingKey].frames[0], 48, 48, cx, cy - 14);
+        // The frame first: a key's frame is smaller than its picture and would hide it.
         if (o.kind == KindFallingKey || o.kind == KindFloatingKey)
             Mark(cx, cy, 9, gold);
         else if (o.kind >= KindWalker)
             Mark(cx, cy, o.kind == KindBoss ? 18 : 12, red);
+        if (frame >= 0 && frame < 12)
+            DrawHalf(info.frames[frame], info.cellW, info.cellH, cx, cy);
+        if (o.carriesKey)
+            DrawHalf(kindTable[KindFallingKey].frames[0], 48, 48, cx, cy - 14);
     }
 
     // The player, blinking, and the 10 by 10 tiles the view shows round him.
@@ -83,6 +86,8 @@ void DrawLookMap()
     SetBlendMode(BlendAlpha, 170);
     DrawBox(0, 0, 480, 24, ColourFromRgb(0, 0, 0), 1);
     SetBlendMode(BlendNone, 0);
-    DrawText(8, 5, PadConnected() ? "THE WHOLE STAGE - LET GO OF LB TO PLAY ON" : "THE WHOLE STAGE - LET GO OF TAB TO PLAY ON",
-             white, fontHint);
+    char line[96];
+    snprintf(line, sizeof line, "THE WHOLE STAGE - LET GO OF %s TO PLAY ON",
+             PadConnected() ? ActPad(ActLook) : ActKeys(ActLook));
+    DrawText(8, 5, line, white, fontHint);
 }

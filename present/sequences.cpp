@@ -84,6 +84,7 @@ void StageIntro()
         PresentFrame();
         o += 200.0 * frameSeconds;
     } while (o < 90.0);
+    RestartStageHint();
 }
 
 static constexpr int MissPictureSize = 96;   // centred on the player
@@ -125,6 +126,7 @@ void PlayMiss(int cause)
     ReloadStage();
     DrawGamePicture(0);
     Fade(+1);
+    RestartStageHint();
 }
 
 void ShowStageClear()

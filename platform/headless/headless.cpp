@@ -107,7 +107,10 @@ void ResetHeadless()
 static bool ClauseHolds(const ScriptClause &c)
 {
     double v;
-    if (c.variable == ScriptTime)
+    // Below full speed the script's time is the world's: a wait means the same at any speed.
+    if (c.variable == ScriptTime && PlaySpeedPercent() != 100)
+        v = (frames - stepStart) * frameMilliseconds * 0.001 * PlaySpeedPercent() / 100.0;
+    else if (c.variable == ScriptTime)
         v = (frames - stepStart) * frameMilliseconds * 0.001;
     else
         v = conditionReader ? conditionReader(c.variable, c.slot) : 0.0;
@@ -146,7 +149,10 @@ static bool AdvanceScript()
         const ScriptStep &s = script[stepIndex];
         if (!StepOver(s)) {
             // The limit is in frames of 16 ms, so a script means the same at every frame time.
-            long limit = (s.maxFrames * 16 + frameMilliseconds - 1) / frameMilliseconds;
+            // Below full speed a step takes more frames for the same world time.
+            const long worldMs = (long)frameMilliseconds * PlaySpeedPercent();
+            long limit = PlaySpeedPercent() == 100 ? (s.maxFrames * 16 + frameMilliseconds - 1) / frameMilliseconds
+                                                   : (s.maxFrames * 1600 + worldMs - 1) / worldMs;
             if (!s.until.empty() && frames - stepStart >= limit) {
                 scriptFailure = "script line " + std::to_string(s.line) + " (" + FormatScriptStep(s) +
                                 ") did not hold within " + std::to_string(limit) + " frames, at frame " +
@@ -163,10 +169,16 @@ static bool AdvanceScript()
     return true;
 }
 
-// The keys held for an input read made now: those of the step holding.
-static uint64_t HeldKeys()
+// The keys of the step holding, as the script names them.
+static uint64_t StepKeys()
 {
     return stepIndex < script.size() ? script[stepIndex].keys : 0;
+}
+
+// The keys held for an input read made now: the step's, through the player's bindings.
+static uint64_t HeldKeys()
+{
+    return SwallowChosenKeys(BoundKeys(StepKeys()));
 }
 
 // A Close covering the frame about to be presented closes the window for good, whether
@@ -197,10 +209,14 @@ void SetWindowScale(double) {}
 void SetWindowIcon(int) {}
 void SetWindowedMode(int) {}
 void SetFullScreen(int on) { RecordEvent("fullscreen", on ? 1 : 0); }
+void ApplyPictureMode() { RecordEvent("picture", PictureModeChosen()); }
 void SetPlatformLog(int) {}
 
 int StartPlatform()
 {
+    // The options and bindings of the settings beside the save the runner chose.
+    ForgetOptions();
+    ForgetBindings();
     // A test's way to record a run as the window does with --record.
     const char *record = getenv("VORTANE_RECORD");
     if (record && *record && !Recording() && StartRecording(record, seedGiven, padConnected) != 0)
@@ -245,14 +261,31 @@ static int HoldWhilePaused()
     PressControls(ControlsPressed(), NowMilliseconds());
     if (!PausedByKey())
         return 0;
+    uint64_t before = StepKeys();
     while (PausedByKey()) {
         ShowFrame(OutputPicture(1, NowMilliseconds()));
         NoteWindowState();
-        uint64_t keys = HeldKeys();
-        if (windowClosed || KeyDownIn(keys, ScanEscape) || (InputWordIn(keys, InputPad1) & InputButton10))
+        if (windowClosed) {
             EndPause();
-        else
-            PressControls(ControlsPressed(), NowMilliseconds());
+            break;
+        }
+        PressControls(ControlsPressed(), NowMilliseconds());
+        if (!PausedByKey())
+            break;
+        // What was pressed at this frame, by the script's own names: a key to be bound.
+        const uint64_t raw = StepKeys(), now = raw & ~before;
+        before = raw;
+        int key = 0, button = 0;
+        for (int bit = 0; bit < 64 && !key && !button; bit++) {
+            const uint64_t b = 1ull << bit;
+            if (!(now & b))
+                continue;
+            if (b >= HeldPadButton1 && b <= (HeldPadButton1 << 9))
+                button = bit - 15;
+            else
+                key = HeldKeyOf(b);
+        }
+        PauseMenuKeys(HeldKeys(), key, button);
     }
     return 1;
 }

@@ -20,7 +20,7 @@ enum : uint64_t {
     // Keys the game reads only by scan code, beyond the ones above.
     HeldP = 1ull << 32, HeldTab = 1ull << 33, HeldEnter = 1ull << 34, HeldKeypadEnter = 1ull << 35,
     HeldM = 1ull << 36, HeldMinus = 1ull << 37, HeldPlus = 1ull << 38, HeldF11 = 1ull << 39,
-    HeldAlt = 1ull << 40, HeldKeypadMinus = 1ull << 41, HeldKeypadPlus = 1ull << 42,
+    HeldAlt = 1ull << 40, HeldKeypadMinus = 1ull << 41, HeldKeypadPlus = 1ull << 42, HeldF1 = 1ull << 43,
 };
 
 // What a step's condition reads. The headless back end knows only ScriptTime; everything

@@ -20,7 +20,7 @@ static const struct {
     {"PadDown", HeldPadDown}, {"Close", HeldClose},
     {"P", HeldP}, {"Tab", HeldTab}, {"Enter", HeldEnter}, {"KpEnter", HeldKeypadEnter},
     {"M", HeldM}, {"Minus", HeldMinus}, {"Plus", HeldPlus}, {"F11", HeldF11}, {"Alt", HeldAlt},
-    {"KpMinus", HeldKeypadMinus}, {"KpPlus", HeldKeypadPlus},
+    {"KpMinus", HeldKeypadMinus}, {"KpPlus", HeldKeypadPlus}, {"F1", HeldF1},
 };
 
 static const struct {

@@ -9,6 +9,7 @@
 void OpenSoundDevice();                  // at the player's kept sound level
 void CloseSoundDevice();                 // frees every sound too
 void PauseSoundDevice(int paused);       // 1 while the game is paused, 0 to go on
+int SoundDevicePaused();                 // 1 while the device is stopped (paused or minimised)
 
 // Input (input.cpp).
 void StartInput();                       // opens the pads already plugged in
@@ -18,7 +19,10 @@ void StopInput();
 int HandleInputEvent(const SDL_Event &event);
 void ForgetTaps(int keepEscape);         // keys pressed and released again count no more
 void NoteWindowClosed(int closed);
-uint64_t KeysNow();                      // held now, as a script step's bits
+uint64_t KeysNow();                      // held now, as a script step's bits, through the bindings
+// The key (PC scan code, -1 for one without a name) and pad button pressed last since the
+// last call, 0 for none: what the pause menu binds.
+int TakePressedKey(int *padButton);
 // At the end of a frame: the keys the game read in it. The next read takes them afresh,
 // and a tap counts for the one frame after it only.
 uint64_t EndInputFrame();

@@ -36,6 +36,50 @@ static Uint8 tapped[SDL_NUM_SCANCODES];
 static uint64_t frameKeys;               // the keys of this frame, once taken
 static int frameKeysTaken;
 static int closed;                       // the window was closed: a replay says "Close"
+static int lastKeyPressed;               // PC scan code of the last key pressed, until taken
+static int lastPadPressed;               // pad 1's last button pressed, until taken
+
+// PC scan codes of the keys the game can name (actions.cpp), and where SDL finds them.
+static const struct {
+    int scan;
+    SDL_Scancode key;
+} scanKeys[] = {
+    {ScanEscape, SDL_SCANCODE_ESCAPE}, {2, SDL_SCANCODE_1}, {3, SDL_SCANCODE_2}, {4, SDL_SCANCODE_3},
+    {5, SDL_SCANCODE_4}, {6, SDL_SCANCODE_5}, {7, SDL_SCANCODE_6}, {8, SDL_SCANCODE_7}, {9, SDL_SCANCODE_8},
+    {10, SDL_SCANCODE_9}, {11, SDL_SCANCODE_0}, {ScanMinus, SDL_SCANCODE_MINUS}, {ScanEquals, SDL_SCANCODE_EQUALS},
+    {14, SDL_SCANCODE_BACKSPACE}, {ScanTab, SDL_SCANCODE_TAB}, {16, SDL_SCANCODE_Q}, {17, SDL_SCANCODE_W},
+    {18, SDL_SCANCODE_E}, {19, SDL_SCANCODE_R}, {20, SDL_SCANCODE_T}, {21, SDL_SCANCODE_Y}, {22, SDL_SCANCODE_U},
+    {23, SDL_SCANCODE_I}, {24, SDL_SCANCODE_O}, {25, SDL_SCANCODE_P}, {26, SDL_SCANCODE_LEFTBRACKET},
+    {27, SDL_SCANCODE_RIGHTBRACKET}, {ScanEnter, SDL_SCANCODE_RETURN}, {29, SDL_SCANCODE_LCTRL},
+    {30, SDL_SCANCODE_A}, {31, SDL_SCANCODE_S}, {32, SDL_SCANCODE_D}, {33, SDL_SCANCODE_F}, {34, SDL_SCANCODE_G},
+    {35, SDL_SCANCODE_H}, {36, SDL_SCANCODE_J}, {37, SDL_SCANCODE_K}, {38, SDL_SCANCODE_L},
+    {39, SDL_SCANCODE_SEMICOLON}, {40, SDL_SCANCODE_APOSTROPHE}, {41, SDL_SCANCODE_GRAVE},
+    {42, SDL_SCANCODE_LSHIFT}, {43, SDL_SCANCODE_BACKSLASH}, {44, SDL_SCANCODE_Z}, {45, SDL_SCANCODE_X},
+    {46, SDL_SCANCODE_C}, {47, SDL_SCANCODE_V}, {48, SDL_SCANCODE_B}, {49, SDL_SCANCODE_N}, {50, SDL_SCANCODE_M},
+    {51, SDL_SCANCODE_COMMA}, {52, SDL_SCANCODE_PERIOD}, {53, SDL_SCANCODE_SLASH}, {54, SDL_SCANCODE_RSHIFT},
+    {ScanLeftAlt, SDL_SCANCODE_LALT}, {ScanSpace, SDL_SCANCODE_SPACE}, {ScanF1, SDL_SCANCODE_F1},
+    {ScanF11, SDL_SCANCODE_F11}, {ScanKeypadMinus, SDL_SCANCODE_KP_MINUS}, {ScanKeypadPlus, SDL_SCANCODE_KP_PLUS},
+    {ScanKeypadEnter, SDL_SCANCODE_KP_ENTER}, {0x9D, SDL_SCANCODE_RCTRL}, {0xB8, SDL_SCANCODE_RALT},
+    {0xC7, SDL_SCANCODE_HOME}, {ScanUp, SDL_SCANCODE_UP}, {0xC9, SDL_SCANCODE_PAGEUP}, {ScanLeft, SDL_SCANCODE_LEFT},
+    {ScanRight, SDL_SCANCODE_RIGHT}, {0xCF, SDL_SCANCODE_END}, {ScanDown, SDL_SCANCODE_DOWN},
+    {0xD1, SDL_SCANCODE_PAGEDOWN}, {0xD2, SDL_SCANCODE_INSERT}, {0xD3, SDL_SCANCODE_DELETE},
+};
+
+static int ScanOf(SDL_Scancode key)
+{
+    for (const auto &k : scanKeys)
+        if (k.key == key)
+            return k.scan;
+    return -1;   // a key the game has no name for
+}
+
+static SDL_Scancode SdlKeyOf(int scan)
+{
+    for (const auto &k : scanKeys)
+        if (k.scan == scan)
+            return k.key;
+    return SDL_SCANCODE_UNKNOWN;
+}
 
 static int SameGuid(const SDL_JoystickGUID &a, const SDL_JoystickGUID &b)
 {
@@ -124,6 +168,7 @@ static int KeyControl(const SDL_KeyboardEvent &key)
     case SDL_SCANCODE_MINUS: case SDL_SCANCODE_KP_MINUS: return ControlQuieter;
     case SDL_SCANCODE_EQUALS: case SDL_SCANCODE_KP_PLUS: return ControlLouder;
     case SDL_SCANCODE_F11: return ControlFullScreen;
+    case SDL_SCANCODE_F1: return ControlHelp;
     case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return (key.keysym.mod & KMOD_ALT) ? ControlFullScreen : 0;
     default: return 0;
     }
@@ -133,11 +178,22 @@ int HandleInputEvent(const SDL_Event &event)
 {
     if (event.type == SDL_KEYDOWN && event.key.keysym.scancode < SDL_NUM_SCANCODES) {
         tapped[event.key.keysym.scancode] = 1;
+        if (!event.key.repeat)
+            lastKeyPressed = ScanOf(event.key.keysym.scancode);
         return event.key.repeat ? 0 : KeyControl(event.key);
     }
-    if (event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.button == SDL_CONTROLLER_BUTTON_Y) {
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
         SDL_GameController *pad = PadOne();
-        if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == event.cbutton.which)
+        if (!pad || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != event.cbutton.which)
+            return 0;
+        static const SDL_GameControllerButton numbered[] = {
+            SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
+            SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+        };
+        for (int k = 0; k < (int)(sizeof numbered / sizeof numbered[0]); k++)
+            if (event.cbutton.button == numbered[k])
+                lastPadPressed = k + 1;
+        if (event.cbutton.button == SDL_CONTROLLER_BUTTON_Y)
             return ControlPause;
     } else if (event.type == SDL_CONTROLLERDEVICEADDED) {
         OpenPad(event.cdevice.which);
@@ -205,7 +261,7 @@ uint64_t KeysNow()
         {SDL_SCANCODE_MINUS, SDL_SCANCODE_MINUS, HeldMinus}, {SDL_SCANCODE_EQUALS, SDL_SCANCODE_EQUALS, HeldPlus},
         {SDL_SCANCODE_F11, SDL_SCANCODE_F11, HeldF11}, {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT, HeldAlt},
         {SDL_SCANCODE_KP_MINUS, SDL_SCANCODE_KP_MINUS, HeldKeypadMinus},
-        {SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_PLUS, HeldKeypadPlus},
+        {SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_PLUS, HeldKeypadPlus}, {SDL_SCANCODE_F1, SDL_SCANCODE_F1, HeldF1},
     };
     uint64_t held = closed ? (uint64_t)HeldClose : 0;
     for (const auto &k : keys)
@@ -222,7 +278,22 @@ uint64_t KeysNow()
             if (word & (InputButton1 << k))
                 held |= HeldPadButton1 << k;
     }
-    return held;
+    uint64_t bound = BoundKeys(held);
+    // A key bound that no script can name (A, W...) is looked at here.
+    for (int a = 0; a < ActCount; a++) {
+        const int key = ActionKey(a);
+        if (key && !HeldBitOfKey(key) && Held(SdlKeyOf(key)))
+            bound |= ActionKeyBit(a);
+    }
+    return SwallowChosenKeys(bound);
+}
+
+int TakePressedKey(int *padButton)
+{
+    int key = lastKeyPressed;
+    *padButton = lastPadPressed;
+    lastKeyPressed = lastPadPressed = 0;
+    return key;
 }
 
 uint64_t EndInputFrame()

@@ -60,11 +60,18 @@ void PauseSoundDevice(int paused)
 {
     if (!deviceOpen)
         return;
-    if (paused)
+    // The device itself stops too: paused channels alone would still be mixed, as
+    // silence, a few milliseconds of every second.
+    if (paused) {
         Mix_Pause(-1);
-    else
+        SDL_PauseAudio(1);
+    } else {
+        SDL_PauseAudio(0);
         Mix_Resume(-1);
+    }
 }
+
+int SoundDevicePaused() { return deviceOpen && SDL_GetAudioStatus() == SDL_AUDIO_PAUSED; }
 
 int LoadSound(const char *file, int buffers)
 {

@@ -46,6 +46,9 @@ static int iconResource;
 static SDL_Window *window;
 static SDL_Renderer *renderer;           // the GPU way only
 static SDL_Texture *texture;
+static SDL_Texture *bigTexture;          // the picture magnified by a whole number, to be scaled down smoothly
+static SDL_Surface *bigSurface;          // the same for the window-surface way
+static int askedScale = 2;               // the window's whole magnification the game asked for
 static int softwarePresent;              // 1: whole-pixel magnification into the window's surface
 static SDL_Surface *frameSurface;        // the picture, for a window surface of another pixel format
 static SDL_Surface *filledSurface;       // the window surface whose borders are black
@@ -55,6 +58,9 @@ static int focused = 1;                  // assumed until the desktop says other
 static int pendingControls;              // the player's own controls pressed, not yet acted on
 static int redraw;                       // the paused picture must be shown again
 static int instanceLock = -1;            // the bound socket that marks this copy as running
+constexpr int PointerShownMs = 1500;     // the pointer stays this long after the mouse last moved
+static int pointerHidden;
+static int pointerMovedAt = -PointerShownMs;   // NowMilliseconds of the last move
 
 static long long refreshNs;              // one display refresh
 static int pacing;                       // 1: presents do not wait for the blank, so we wait
@@ -182,8 +188,32 @@ static int FittingScale(int wanted, const SDL_Rect &usable, int frameW, int fram
     return scale;
 }
 
+// The largest 4:3 rectangle inside w by h, centred.
+static SDL_Rect FourByThree(int w, int h)
+{
+    int pw = w, ph = w * 3 / 4;
+    if (ph > h) {
+        ph = h;
+        pw = h * 4 / 3;
+    }
+    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+// Whether the picture fills a room of w by h rather than showing whole pixels: as the
+// player chose, or by itself where whole pixels would leave more than a third of it unused.
+static int Filling(int w, int h)
+{
+    int mode = PictureModeChosen();
+    if (mode != PictureAuto)
+        return mode == PictureFill;
+    int scale = w / ScreenWidth < h / ScreenHeight ? w / ScreenWidth : h / ScreenHeight;
+    scale = scale < 1 ? 1 : scale;
+    return 3LL * ScreenWidth * scale * ScreenHeight * scale < 2LL * w * h;
+}
+
 // A small desktop (a laptop at 1366x768) cannot show 1280x960: the picture is then
-// shown at the largest whole magnification that fits, frame included.
+// shown at the largest whole magnification that fits, frame included, or, filling, as
+// large as fits (by itself when whole pixels would leave over a third of the desktop).
 static void FitWindowToDesktop(int wanted)
 {
     SDL_Rect usable;
@@ -195,6 +225,15 @@ static void FitWindowToDesktop(int wanted)
         top = left = bottom = right = 0;
     int scale = FittingScale(wanted, usable, left + right, top + bottom);
     int w = ScreenWidth * scale, h = ScreenHeight * scale;
+    const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
+    const int mode = PictureModeChosen();
+    // The window the game asks for is its room; only a desktop too small for it leaves
+    // the choice to the rule of the third.
+    if (mode == PictureFill || (mode == PictureAuto && scale < wanted && Filling(roomW, roomH))) {
+        SDL_Rect fit = FourByThree(roomW, roomH);
+        w = fit.w;
+        h = fit.h;
+    }
     int currentW = 0, currentH = 0;
     SDL_GetWindowSize(window, &currentW, &currentH);
     if (w == currentW && h == currentH && top + bottom + left + right == 0)
@@ -222,6 +261,8 @@ static void MeasureRefresh()
 // that fits, centred; the rest stays black.
 static SDL_Rect PictureArea(int w, int h)
 {
+    if (Filling(w, h))
+        return FourByThree(w, h);
     int scale = w / ScreenWidth < h / ScreenHeight ? w / ScreenWidth : h / ScreenHeight;
     scale = scale < 1 ? 1 : scale;
     return {(w - ScreenWidth * scale) / 2, (h - ScreenHeight * scale) / 2, ScreenWidth * scale, ScreenHeight * scale};
@@ -265,7 +306,22 @@ static int FillSurface(const uint32_t *pixels)
     const SDL_PixelFormat *f = surface->format;
     bool direct = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF &&
                   area.x >= 0 && area.y >= 0 && area.x + area.w <= surface->w && area.y + area.h <= surface->h;
-    if (direct) {
+    const bool whole = area.w % ScreenWidth == 0 && area.h == area.w / ScreenWidth * ScreenHeight;
+    if (direct && !whole) {
+        // Magnified by the next whole number, sharp, then down to the room smoothly.
+        const int k = area.w / ScreenWidth + 1;
+        if (bigSurface && bigSurface->w != ScreenWidth * k) {
+            SDL_FreeSurface(bigSurface);
+            bigSurface = nullptr;
+        }
+        if (!bigSurface)
+            bigSurface = SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth * k, ScreenHeight * k, 32, f->format);
+        if (!bigSurface)
+            return -1;
+        MagnifyInto(bigSurface, pixels, {0, 0, bigSurface->w, bigSurface->h});
+        if (SDL_SoftStretchLinear(bigSurface, nullptr, surface, &area) != 0)
+            SDL_BlitScaled(bigSurface, nullptr, surface, &area);
+    } else if (direct) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
             return -1;
         MagnifyInto(surface, pixels, area);
@@ -299,7 +355,40 @@ static void ShowWithRenderer(const uint32_t *pixels)
     SDL_UpdateTexture(texture, nullptr, pixels, ScreenWidth * (int)sizeof(uint32_t));
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &area);
+    if (area.w % ScreenWidth == 0 && area.h == area.w / ScreenWidth * ScreenHeight) {
+        SDL_RenderCopy(renderer, texture, nullptr, &area);
+        return;
+    }
+    // Magnified by the next whole number, sharp, into a picture of its own, then down to
+    // the room smoothly; a renderer without such pictures scales smoothly at once.
+    const int k = area.w / ScreenWidth + 1;
+    int bigW = 0;
+    if (bigTexture && (SDL_QueryTexture(bigTexture, nullptr, nullptr, &bigW, nullptr) != 0 || bigW != ScreenWidth * k)) {
+        SDL_DestroyTexture(bigTexture);
+        bigTexture = nullptr;
+    }
+    if (!bigTexture && SDL_RenderTargetSupported(renderer)) {
+        bigTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, ScreenWidth * k,
+                                       ScreenHeight * k);
+        if (bigTexture)
+            SDL_SetTextureScaleMode(bigTexture, SDL_ScaleModeLinear);
+    }
+    if (bigTexture && SDL_SetRenderTarget(renderer, bigTexture) == 0) {
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderCopy(renderer, bigTexture, nullptr, &area);
+    } else {
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_RenderCopy(renderer, texture, nullptr, &area);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    }
+}
+
+void ApplyPictureMode()
+{
+    filledSurface = nullptr;
+    if (window && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP))
+        FitWindowToDesktop(askedScale);
 }
 
 // Sleeps to an absolute deadline on the monotonic clock, so an early or late wake never
@@ -453,8 +542,27 @@ static void MarkClosed()
         SDL_HideWindow(window);
 }
 
+// Over the picture during play the pointer is in the way: it hides, and shows again
+// for a moment whenever the mouse moves, and always in the pause menu.
+static void ShowPointer(int shown)
+{
+    if (shown == !pointerHidden)
+        return;
+    pointerHidden = !shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+static void UpdatePointer()
+{
+    ShowPointer(!PlayOffered() || PausedByKey() || NowMilliseconds() - pointerMovedAt < PointerShownMs);
+}
+
 static void HandleEvent(const SDL_Event &event)
 {
+    if (event.type == SDL_MOUSEMOTION) {
+        pointerMovedAt = NowMilliseconds();
+        ShowPointer(1);
+    }
     if (event.type == SDL_QUIT) {
         MarkClosed();
     } else if (event.type == SDL_WINDOWEVENT) {
@@ -464,6 +572,11 @@ static void HandleEvent(const SDL_Event &event)
             focused = 1;
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             focused = 0;
+        // Away from the window the game waits in its pause menu, and stays there when the
+        // player comes back until he chooses to play on.
+        if ((event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
+            !PausedByKey() && !closed)
+            pendingControls |= ControlPause;
         redraw = 1;
     } else {
         pendingControls |= HandleInputEvent(event);
@@ -504,6 +617,7 @@ static void HoldWhilePaused()
     if (closed || (!PausedByKey() && !Inactive()))
         return;
     PauseSoundDevice(1);
+    ShowPointer(1);
     redraw = 1;
     while (!closed && (PausedByKey() || Inactive())) {
         int now = NowMilliseconds();
@@ -523,10 +637,16 @@ static void HoldWhilePaused()
             HandleEvent(event);
             PollEvents();
         }
-        uint64_t keys = KeysNow();
-        if (PausedByKey() && (KeyDownIn(keys, ScanEscape) || (InputWordIn(keys, InputPad1) & InputButton10)))
-            EndPause();
         ActOnControls();
+        if (PausedByKey()) {
+            int button = 0;
+            int key = TakePressedKey(&button);
+            PauseMenuKeys(KeysNow(), key, button);
+            // Taps count once here; the one that ended the pause is play's (Escape).
+            if (PausedByKey())
+                ForgetTaps(0);
+            redraw = 1;
+        }
     }
     // Keys tapped during the pause are not play; Escape that ended it is, however short.
     ForgetTaps(1);
@@ -540,6 +660,24 @@ static void HoldWhilePaused()
 // The game's frame ends here (a present or an idle frame): what it read goes to the
 // recording, and the next read takes the keys afresh.
 static void EndFrame() { RecordFrame(EndInputFrame()); }
+
+// Started from a desktop menu, a second copy would otherwise end without a sign: a small
+// window says why. It is shown by a child of its own, so this copy still ends at once with
+// its status; the note closes when the player answers it, or by itself after a minute.
+static void TellAlreadyRunning()
+{
+    const char *x = getenv("DISPLAY"), *wayland = getenv("WAYLAND_DISPLAY");
+    if (!(x && *x) && !(wayland && *wayland))
+        return;
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child != 0)
+        return;
+    alarm(60);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Vortane is already running",
+                             "Vortane is already running: its window is open on this desktop.", nullptr);
+    _exit(0);
+}
 
 // 1: SDL could only run without showing anything (no desktop to show a window on).
 static int NoDisplay()
@@ -564,6 +702,7 @@ int StartPlatform()
     // First of all, before any window shows: a second copy must not flash one.
     if (TakeInstanceLock() != 0) {
         fprintf(stderr, "vortane: the game is already running\n");
+        TellAlreadyRunning();
         return -1;
     }
     // The only copy may record, and only where nothing of the player's or the game's is.
@@ -587,6 +726,7 @@ int StartPlatform()
 
     int scale = (int)std::lround(windowRate);
     scale = scale < 1 ? 1 : scale > MaxScale ? MaxScale : scale;
+    askedScale = scale;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         scale = FittingScale(scale, usable, 0, 0);
@@ -600,7 +740,7 @@ int StartPlatform()
         return -1;
     }
     SetIcon();
-    FitWindowToDesktop(scale);
+    FitWindowToDesktop(askedScale);
 
     started = 1;
     closed = 0;
@@ -640,6 +780,12 @@ void ShutDownPlatform()
     }
     if (frameSurface)
         SDL_FreeSurface(frameSurface);
+    if (bigSurface)
+        SDL_FreeSurface(bigSurface);
+    if (bigTexture)
+        SDL_DestroyTexture(bigTexture);
+    bigSurface = nullptr;
+    bigTexture = nullptr;
     if (texture)
         SDL_DestroyTexture(texture);
     if (renderer)
@@ -695,6 +841,7 @@ void PresentFrame()
     HoldWhilePaused();
     if (closed)
         return;
+    UpdatePointer();
     ShowOnTime(OutputPicture(0, NowMilliseconds()));
 }
 

@@ -1,4 +1,6 @@
 // stages_test.cpp -- the fifty stages: within the format's limits, no thoughtless clear, fair solutions, one run through
+#include "platform/controls.h"
+#include "platform/platform.h"
 #include "replay.h"
 #include "stagecheck.h"
 #include "tools/lib/random_play.h"
@@ -123,3 +125,28 @@ TEST_F(AllStages, OneRunPlaysStagesOneToFiftyToTheAllClear)
 }
 
 }  // namespace
+
+// A player who needs more time sets the game to 60%: the world advances by 0.6 of each
+// frame's time, and every stage's solution still clears in one run through the set.
+TEST_F(AllStages, OneRunAtSixtyPercentSpeedStillClearsEveryStage)
+{
+    Open(dataFolder);
+    std::vector<std::vector<ScriptStep>> scripts;
+    for (int stage = 1; stage <= 50; stage++)
+        scripts.push_back(ReadSteps(solutionFolder + "/" + StageName(stage) + ".txt"));
+    SetSetting("speed", 60);
+    ForgetOptions();
+    ASSERT_EQ(PlaySpeedPercent(), 60);
+    ScriptResult run = PlayScriptsInOrder(scripts, 1, 16);
+    const double slowed = frameSeconds;
+    SetSetting("speed", 100);
+    ForgetOptions();
+    ASSERT_FALSE(run.events.empty());
+    EXPECT_EQ(run.events.back().name, "allclear")
+        << "stopped on stage " << run.stage << ": " << DescribeScriptResult(run);
+    int clears = 0;
+    for (const RecordedEvent &e : run.events)
+        clears += e.name == "clear";
+    EXPECT_EQ(clears, 50);
+    EXPECT_DOUBLE_EQ(slowed, 0.016 * 0.6) << "the world advanced by 0.6 of each 16 ms frame";
+}

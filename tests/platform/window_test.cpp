@@ -204,6 +204,26 @@ TEST(GameWindow, ASecondCopyRefusesToStartWhileTheFirstRuns)
     EXPECT_EQ(secondStatus, 255) << "a second copy must fail to start, returning -1";
     EXPECT_EQ(WaitForExit(first, 0), -1) << "the first copy must go on untouched";
 
+    // On a desktop the second copy also says so in a small window of its own, which stays
+    // after it has ended; the test finds it among the display's windows and closes it.
+    if (system("command -v xwininfo >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0) {
+        std::string note;
+        for (int waited = 0; waited < 10000 && note.empty(); waited += 200) {
+            FILE *windows = popen("xwininfo -root -tree 2>/dev/null", "r");
+            char line[512];
+            while (windows && fgets(line, sizeof line, windows))
+                if (strstr(line, "\"Vortane is already running\"") && note.empty())
+                    note = std::strtok(line, " ");
+            if (windows)
+                pclose(windows);
+            if (note.empty())
+                usleep(200 * 1000);
+        }
+        ASSERT_FALSE(note.empty()) << "the note that the game is already running";
+        EXPECT_EQ(note.rfind("0x", 0), 0u) << note;
+        EXPECT_EQ(system(("xdotool windowkill " + note + " >/dev/null 2>&1").c_str()), 0) << "the note closes";
+    }
+
     // SDL turns SIGTERM into the window being closed: the title menu's exit path.
     kill(first, SIGTERM);
     int firstStatus = WaitForExit(first, 20000);

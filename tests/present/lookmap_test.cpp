@@ -81,8 +81,19 @@ TEST_F(LookMap, FramesMarkTheDoorTheKeysTheEnemiesAndThePlayersView)
     DrawLookMap();
     // The frames lie 13, 9 and 12 pixels out from their cells' centres.
     EXPECT_EQ(Pixel(24 * 17 + 12 + 13, 24 * 18 + 12), ColourFromRgb(60, 255, 120)) << "the door's green frame";
+    // The objects' pictures lie over their frames (a key's frame is inside its picture):
+    // here, where the test's pictures are solid, the key's hides its frame whole.
+    EXPECT_EQ(Pixel(24 * 5 + 12 + 9, 24 * 5 + 12), ColourFromRgb(200, 10 * KindFloatingKey, 200))
+        << "the key is drawn over its gold frame";
+    EXPECT_EQ(Pixel(24 * 10 + 12 - 13, 24 * 18 + 12), ColourFromRgb(255, 60, 60)) << "the walker's red frame";
+    EXPECT_EQ(Pixel(24 * 10 + 12 - 12, 24 * 18 + 12), ColourFromRgb(200, 10 * KindWalker, 200))
+        << "under the walker's picture";
+    // Where a key's picture is see-through, its frame shows.
+    for (int f = 0; f < 12; f++)
+        kindTable[KindFloatingKey].frames[f] = SolidPicture(48, 48, 0);
+    FillScreen(Marker);
+    DrawLookMap();
     EXPECT_EQ(Pixel(24 * 5 + 12 + 9, 24 * 5 + 12), ColourFromRgb(255, 210, 40)) << "the key's gold frame";
-    EXPECT_EQ(Pixel(24 * 10 + 12 - 12, 24 * 18 + 12), ColourFromRgb(255, 60, 60)) << "the walker's red frame";
     EXPECT_EQ(Pixel(24 * 3 + 12 + 119, 24 * 15 + 12), ColourFromRgb(255, 255, 255))
         << "the view's 10 by 10 tiles framed round the player";
 }

@@ -78,10 +78,11 @@ TEST(ReplayRunner, MaxFramesUntilAndFrameTime)
 // over the same data, must give the same pixels.
 TEST(ReplayRunner, ShotWritesThePresentedPicture)
 {
-    std::string folder = MakeStageFolder({{1, Room()}});
+    // Stage 5: the first four show their hint over play for a while.
+    std::string folder = MakeStageFolder({{5, Room()}});
     std::string shot = TempPath("shot.png");
     const int frame = FirstPlayFrame(16) + 20;
-    ReplayRun run = RunReplay("--data '" + folder + "' --stage 1 --shot " + std::to_string(frame) + ":'" + shot + "'",
+    ReplayRun run = RunReplay("--data '" + folder + "' --stage 5 --shot " + std::to_string(frame) + ":'" + shot + "'",
                               std::to_string(frame + 1) + " -\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.state["frames"], frame + 1);

@@ -22,6 +22,7 @@ const char *const snapshotLeavesOut[] = {
     "titleImage", "titleBackImage", "endingImage", "playFieldImage", "fontSmall", "fontMenu",
     "fontBanner", "sheetCuts", "soundHandles",
     "optionTable", "optionValues",   // the command line, read once before the game starts
+    "measuredFrameSeconds",          // the calibration, made before play; frameSeconds holds it
     nullptr,
 };
 
