@@ -355,7 +355,6 @@ int WriteFileWhole(const char *path, const void *bytes, int size)
         if (!writesFailing) {
             writesFailing = 1;
             failureStreaks++;
-            RecordEvent("notsaved", failureStreaks);
         }
         return -1;
     }

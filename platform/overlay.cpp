@@ -131,6 +131,7 @@ static void NoteWriteFailures(int nowMs)
     if (streaks == noticeStreak)
         return;
     noticeStreak = streaks;
+    RecordEvent("notsaved", streaks);
     noticeShown = 1;
     noticeUntil = nowMs + NoticeMilliseconds;
 }

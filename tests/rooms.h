@@ -37,6 +37,8 @@ struct StageText {
             Set(5 + (int)i, row, cells[i]);
         return *this;
     }
+    // A row of blocks from one column to another, by default wall to wall.
+    StageText &Floor(int row, int fromColumn = 5, int toColumn = 24) { return Fill(fromColumn, row, toColumn, row, '1'); }
     // The outer ring of blocks: columns and rows 5 and 24.
     StageText &Walled() { return Fill(5, 5, 24, 5, '1').Fill(5, 24, 24, 24, '1').Fill(5, 5, 5, 24, '1').Fill(24, 5, 24, 24, '1'); }
 
@@ -49,6 +51,16 @@ struct StageText {
         return text;
     }
 };
+
+// A stage from rows written out as text, row 5 first; rows not given are walls.
+inline StageText StageFromRows(const std::string &header, std::vector<std::string> rows)
+{
+    rows.resize(20, std::string(20, '1'));
+    StageText room;
+    room.header = header;
+    room.rows = rows;
+    return room;
+}
 
 // A walled room with the given header numbers.
 inline StageText WalledRoom(int keys = 0, int charges = 0)

@@ -25,6 +25,11 @@
 #include <map>
 #include <string>
 
+// fontconfig keeps its configuration from the first font lookup to the end of the program:
+// not a leak of ours. Built in, so a soak under LeakSanitizer started from anywhere (not
+// only by the suite, which names tests/lsan.supp) keeps its summary and its exit status.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 static long broken;                 // frames on which a rule was broken
 static long stageBroken;            // the same, on the stage being soaked
 static long checkedFrames;

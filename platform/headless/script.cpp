@@ -356,8 +356,17 @@ static std::string KeysText(uint64_t keys)
 
 static std::string NumberText(double v)
 {
-    char buffer[40];
+    char buffer[64];
     snprintf(buffer, sizeof buffer, "%.6g", v);
+    // The reader takes no exponents: a number too large or small for six digits is written out.
+    if (strchr(buffer, 'e')) {
+        snprintf(buffer, sizeof buffer, "%.10f", v);
+        char *end = buffer + strlen(buffer);
+        while (end > buffer && end[-1] == '0')
+            *--end = 0;
+        if (end > buffer && end[-1] == '.')
+            end[-1] = 0;
+    }
     return buffer;
 }
 

@@ -26,3 +26,11 @@ int TakePressedKey(int *padButton);
 // At the end of a frame: the keys the game read in it. The next read takes them afresh,
 // and a tap counts for the one frame after it only.
 uint64_t EndInputFrame();
+
+// Pad mappings (padmappings.cpp). The file is read once (a regular file of at most 4 MiB):
+// the number of lines for this system kept, or -1. A pad's line, found by its GUID as
+// SDL writes it (null if none), is handed to SDL when the pad is seen: AddPadMapping
+// before asking whether a device is a game controller.
+int LoadPadMappings(const char *path);
+const char *PadMappingFor(const char *guid);
+void AddPadMapping(int deviceIndex);

@@ -134,11 +134,11 @@ void StartInput()
     // south button is button 1 like everyone else's.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     std::string database = std::string(DataFolder()) + "/gamecontrollerdb.txt";
-    SDL_RWops *file = SDL_RWFromFile(database.c_str(), "rb");
-    if (file)
-        SDL_GameControllerAddMappingsFromRW(file, 1);
-    for (int i = 0; i < SDL_NumJoysticks(); i++)
+    LoadPadMappings(database.c_str());
+    for (int i = 0; i < SDL_NumJoysticks(); i++) {
+        AddPadMapping(i);
         OpenPad(i);
+    }
     inputStarted = 1;
 }
 
@@ -195,6 +195,10 @@ int HandleInputEvent(const SDL_Event &event)
                 lastPadPressed = k + 1;
         if (event.cbutton.button == SDL_CONTROLLER_BUTTON_Y)
             return ControlPause;
+    } else if (event.type == SDL_JOYDEVICEADDED) {
+        // A pad SDL knows no mapping for is a game controller once its line is given,
+        // and SDL then announces it as one.
+        AddPadMapping(event.jdevice.which);
     } else if (event.type == SDL_CONTROLLERDEVICEADDED) {
         OpenPad(event.cdevice.which);
     } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {

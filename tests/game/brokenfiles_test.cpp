@@ -3,6 +3,7 @@
 #include "gamedata.h"
 #include "platform/headless/headless.h"
 #include "replay.h"
+#include "rooms.h"
 #include "world/stage.h"
 #include "world/world.h"
 
@@ -96,18 +97,7 @@ TEST(BrokenFiles, DamagedStageGoesBackToTheTitleAndSavesNothing)
 // under him is `under`; one step right stands on the door.
 std::string Room(char under)
 {
-    std::string text = "0 0\n";
-    for (int r = 5; r <= 24; r++) {
-        std::string row = r == 5 || r == 24 ? std::string(20, '1') : "10000000000000000001";
-        if (r == 9)
-            row = "10000AZ0000000000001";
-        if (r == 10) {
-            row = std::string(20, '1');
-            row[5] = under;
-        }
-        text += row + "\n";
-    }
-    return text;
+    return WalledRoom().Set(10, 9, 'A').Set(11, 9, 'Z').Floor(10).Set(10, 10, under).Text();
 }
 
 std::string SettingsBeside(const std::string &save)

@@ -7,6 +7,7 @@
 
 #include "gamedata.h"
 #include "replay.h"
+#include "worldfixture.h"
 
 #include "game/contacts.h"
 #include "platform/files.h"
@@ -21,21 +22,11 @@ constexpr int GateColumn = 8, GateRow = 7;
 
 // A flat floor across the whole grid, the player alone at (20, 10), one gate up in the
 // air to show how often the gates turned, and the exit closed at (15, 10).
-class ContactsTest : public ::testing::Test {
+class ContactsTest : public EmptyWorldTest {
 protected:
-    void SetUp() override
+    void Reset() override
     {
-        savedDataFolder = UseGameData();
-        SetHeadlessScript({{1L << 40, 0}});    // nothing held, and the run never stops on its own
-        Reset();
-    }
-    void TearDown() override { SetDataFolder(savedDataFolder.c_str()); }
-
-    // The fixture's world afresh; table tests call it once per case.
-    void Reset()
-    {
-        ResetHeadless();
-        std::memset(TileMap, TileEmpty, sizeof TileMap);
+        EmptyWorldTest::Reset();
         for (int c = 0; c < GridSize; c++)
             SetTile(c, FloorRow, TileBlock);
         SetTile(GateColumn, GateRow, TileHazardTop);
@@ -43,12 +34,8 @@ protected:
         exitRow = 10;
         SetTile(exitColumn, exitRow, TileExitClosed);
 
-        std::memset(objectTable, 0, sizeof objectTable);
         objectTable[0] = {KindPlayer, 20, 10, StateLive, 0, 0, 0};
-        objectCount = 1;
         stageNumber = 1;
-        gravitySign = 1;
-        frameSeconds = 0.016;
         ultimateTime = 0;
         keysRequired = 1;
         keysCollected = 0;
@@ -72,7 +59,6 @@ protected:
         return numbers;
     }
 
-    std::string savedDataFolder;
 };
 
 using Sounds = std::vector<int>;

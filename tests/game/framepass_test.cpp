@@ -1,5 +1,6 @@
 // framepass_test.cpp -- the player's own movement in the frame pass, shown by replays
 #include "replay.h"
+#include "rooms.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,7 @@ namespace {
 // the air over the floor of row 22 when `high` is set.
 std::string Room(int charges, bool high = false)
 {
-    std::string text = "0 " + std::to_string(charges) + "\n";
-    for (int r = 5; r <= 24; r++) {
-        std::string row(20, '0');
-        row[0] = row[19] = '1';
-        if (r == 5 || r == 24 || (!high && r == 10) || (high && r == 22))
-            row = std::string(20, '1');
-        if (r == (high ? 7 : 9))
-            row[5] = 'A';   // column 10
-        if (r == 21)
-            row[15] = 'Z';
-        text += row + "\n";
-    }
-    return text;
+    return WalledRoom(0, charges).Floor(high ? 22 : 10).Set(10, high ? 7 : 9, 'A').Set(20, 21, 'Z').Text();
 }
 
 const int firstPlay = FirstPlayFrame(16);
@@ -150,6 +139,43 @@ TEST(FramePass, RetryDuringUltimateTimeStopsItsMusic)
     EXPECT_EQ(stopFrame, retryFrame) << "the retry stops the music at once";
     EXPECT_EQ(s["ultimateTime"], 0) << "the reloaded stage starts without ultimate time";
     EXPECT_EQ(s["objects"][1]["state"], 1) << "and with the item back in place";
+}
+
+}  // namespace
+
+namespace {
+
+int CountEvents(const nlohmann::json &state, const std::string &name)
+{
+    int n = 0;
+    for (const auto &e : state["events"])
+        n += e[1] == name;
+    return n;
+}
+
+TEST(FramePass, TheDoorClearsOnlyWithExactlyTheKeysRequired)
+{
+    // One key required; the player walks right over the keys in his row, then the door.
+    struct {
+        const char *what;
+        int keysInTheWay;
+        int clears;
+    } cases[] = {
+        {"one key of one: the door clears", 1, 1},
+        {"two keys of one: the count has passed the required one, and the door never clears", 2, 0},
+    };
+    for (const auto &c : cases) {
+        StageText room = WalledRoom(1, 0);
+        room.Fill(5, 10, 24, 10, '1').Set(8, 9, 'A').Set(15, 9, 'Z');
+        for (int k = 0; k < c.keysInTheWay; k++)
+            room.Set(10 + 2 * k, 9, 'C');
+        std::string folder = MakeStageFolder({{1, room.Text()}});
+        ReplayRun run = RunReplay("--data '" + folder + "' --stage 1 --until clear",
+                                  std::to_string(firstPlay) + " -\n250 Right\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.state["keysCollected"], c.keysInTheWay) << c.what;
+        EXPECT_EQ(CountEvents(run.state, "clear"), c.clears) << c.what;
+    }
 }
 
 }  // namespace

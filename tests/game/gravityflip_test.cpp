@@ -8,6 +8,8 @@
 
 #include "gamedata.h"
 #include "replay.h"
+#include "worldfixture.h"
+#include "rooms.h"
 
 #include "game/gravityflip.h"
 #include "platform/files.h"
@@ -18,27 +20,14 @@
 
 namespace {
 
-class FlipGravityTest : public ::testing::Test {
+class FlipGravityTest : public EmptyWorldTest {
 protected:
-    void SetUp() override
+    void Reset() override
     {
-        savedDataFolder = UseGameData();
-        SetHeadlessScript({{1L << 40, 0}});    // nothing held, and the run never stops on its own
-        Reset();
-    }
-    void TearDown() override { SetDataFolder(savedDataFolder.c_str()); }
-
-    void Reset()
-    {
-        ResetHeadless();
-        std::memset(TileMap, TileEmpty, sizeof TileMap);
-        std::memset(objectTable, 0, sizeof objectTable);
+        EmptyWorldTest::Reset();
         objectTable[0] = {KindPlayer, 12, 12, StateLive, 0, 0, 0};
-        objectCount = 1;
-        gravitySign = 1;
         gravityCharges = 2;
         powerMeter = 100;
-        frameSeconds = 0.016;
     }
 
     int Add(int kind, double y, int state = StateLive)
@@ -58,7 +47,6 @@ protected:
         return frames;
     }
 
-    std::string savedDataFolder;
 };
 
 TEST_F(FlipGravityTest, SpendsAChargeEmptiesTheMeterAndReversesGravity)
@@ -138,13 +126,10 @@ TEST_F(FlipGravityTest, AtFourHundredEightyFramesASecondTheOpeningEndsOnTheEdgeO
     EXPECT_EQ(TickFrames().size(), 10u) << "five bands each way, none for s = 240";
 }
 
-// A room whose rows 5..24 are given from the top; the rest of each row is open.
+// A room whose rows 5..24 are given from the top.
 std::string Stage(const std::string &header, const std::vector<std::string> &rows)
 {
-    std::string text = header + "\n";
-    for (const std::string &row : rows)
-        text += row + "\n";
-    return text;
+    return StageFromRows(header, rows).Text();
 }
 
 // The player stands in a corridor one tile high (rows 22 and 24 solid), so he stands

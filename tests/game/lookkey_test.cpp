@@ -1,5 +1,6 @@
 // lookkey_test.cpp -- holding the look key stands play still and shows the whole stage; letting go plays on
 #include "replay.h"
+#include "rooms.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,7 @@ namespace {
 // The player falls from high in a closed room while a walker paces the floor below.
 std::string FallingRoom()
 {
-    std::string text = "0 2\n";
-    for (int r = 5; r <= 24; r++) {
-        std::string row(20, '0');
-        row[0] = row[19] = '1';
-        if (r == 5 || r == 24 || r == 22)
-            row = std::string(20, '1');
-        if (r == 7)
-            row[5] = 'A';
-        if (r == 21) {
-            row[12] = 'i';
-            row[17] = 'Z';
-        }
-        text += row + "\n";
-    }
-    return text;
+    return WalledRoom(0, 2).Floor(22).Set(10, 7, 'A').Set(17, 21, 'i').Set(22, 21, 'Z').Text();
 }
 
 const int firstPlay = FirstPlayFrame(16);

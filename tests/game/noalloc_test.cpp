@@ -5,6 +5,7 @@
 #include "present/drawfixture.h"
 #include "present/playfield.h"
 #include "replay.h"
+#include "rooms.h"
 #include "world/stage.h"
 
 #include <atomic>
@@ -55,27 +56,18 @@ namespace {
 // The player walks to and fro on his floor with the meter refilling; below, behind a
 // floor he cannot pass, walkers turn at the walls, a flyer crosses and a key lies: all in
 // view, none able to reach him.
-const char *const BusyRoom = "1 3\n"
-                             "11111111111111111111\n"
-                             "10000000000000000001\n"
-                             "10000000000000000001\n"
-                             "10000000000000000001\n"
-                             "1000A000000000000001\n"
-                             "11111111111111111111\n"
-                             "1l000000000000000L01\n"
-                             "10000000000000000001\n"
-                             "1i00I000B00i000I0Z01\n"
-                             "11111111111111111111\n"
-                             "11111111111111111111\n"
-                             "11111111111111111111\n"
-                             "11111111111111111111\n"
-                             "11111111111111111111\n"
-                             "11111111111111111111\n"
-                             "11111111111111111111\n"
-                             "11111111111111111111\n"
-                             "11111111111111111111\n"
-                             "11111111111111111111\n"
-                             "11111111111111111111\n";
+const std::string BusyRoom = StageFromRows("1 3", {
+    "11111111111111111111",
+    "10000000000000000001",
+    "10000000000000000001",
+    "10000000000000000001",
+    "1000A000000000000001",
+    "11111111111111111111",
+    "1l000000000000000L01",
+    "10000000000000000001",
+    "1i00I000B00i000I0Z01",
+    "11111111111111111111",
+}).Text();   // the rows below are wall
 
 class SteadyPlay : public drawtest::DrawingTest {};
 

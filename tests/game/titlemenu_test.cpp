@@ -1,5 +1,6 @@
 // titlemenu_test.cpp -- the title menu's keys, its exit path, the save file and re-calibration, run through vortane-replay
 #include "replay.h"
+#include "rooms.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,11 @@ using nlohmann::json;
 // replace (index 0 is row 5).
 std::string Room(const std::string &header, const std::map<int, std::string> &extra = {})
 {
-    std::string text = header + "\n";
-    for (int i = 0; i < 20; i++) {
-        std::string row(20, i == 0 || i == 19 ? '1' : '0');
-        row[0] = row[19] = '1';
-        if (i == 18)
-            row = "1A000000000000000001";
-        if (extra.count(i))
-            row = extra.at(i);
-        text += row + "\n";
-    }
-    return text;
+    StageText room = WalledRoom().Set(6, 23, 'A');
+    room.header = header;
+    for (const auto &[index, row] : extra)
+        room.Row(StageFirst + index, row);
+    return room.Text();
 }
 
 // The 12 bytes of a save: the stage as a little-endian int32, then frameSeconds as a

@@ -1,5 +1,6 @@
 // pause_test.cpp -- the platform's own keys through vortane-replay: pause, sound level, full screen, and the picture over the game
 #include "replay.h"
+#include "rooms.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,7 @@ using nlohmann::json;
 // A closed room: the player stands on a long floor with room to walk right.
 std::string Room()
 {
-    std::string text = "0 0\n";
-    for (int r = 0; r < 20; r++) {
-        std::string row(20, '0');
-        row[0] = row[19] = '1';
-        if (r == 0 || r == 19 || r == 10)
-            row = std::string(20, '1');
-        if (r == 9)
-            row[3] = 'A';
-        text += row + "\n";
-    }
-    return text;
+    return WalledRoom().Floor(15).Set(8, 14, 'A').Text();
 }
 
 std::string Folder()

@@ -1,5 +1,6 @@
 // record_test.cpp -- a run recorded as the window's --record does, replayed by vortane-replay to the same end
 #include "replay.h"
+#include "rooms.h"
 
 #include "platform/controls.h"
 #include "platform/files.h"
@@ -31,19 +32,7 @@ std::string ReadText(const std::string &path)
 // A walled room with a floor and a door out of reach.
 std::string Room()
 {
-    std::string text = "1 3\n";
-    for (int r = 0; r < 20; r++) {
-        std::string row(20, '0');
-        row[0] = row[19] = '1';
-        if (r == 0 || r == 19 || r == 12)
-            row = std::string(20, '1');
-        if (r == 11)
-            row[4] = 'A', row[15] = 'Z';
-        if (r == 1)
-            row[9] = 'B';
-        text += row + "\n";
-    }
-    return text;
+    return WalledRoom(1, 3).Floor(17).Set(9, 16, 'A').Set(20, 16, 'Z').Set(14, 6, 'B').Text();
 }
 
 // What the game did from the first stage on, without the frame numbers: the recording

@@ -1,4 +1,5 @@
 // hints_replay_test.cpp -- the title's controls strip and the stage intros' hint lines, in the runner's pictures
+#include "rooms.h"
 #include "drawfixture.h"
 #include "replay.h"
 
@@ -10,19 +11,7 @@ namespace {
 
 std::string Room()
 {
-    std::string text = "0 1\n";
-    for (int r = 5; r <= 24; r++) {
-        std::string row(20, '0');
-        row[0] = row[19] = '1';
-        if (r == 5 || r == 11 || r == 24)
-            row = std::string(20, '1');
-        if (r == 10)
-            row[4] = 'A';
-        if (r == 8)
-            row[15] = 'Z';
-        text += row + "\n";
-    }
-    return text;
+    return WalledRoom(0, 1).Floor(11).Set(9, 10, 'A').Set(20, 8, 'Z').Text();
 }
 
 uint32_t At(const DecodedPicture &p, int x, int y) { return p.pixels[(size_t)y * p.width + x]; }

@@ -1,6 +1,7 @@
 // sequences_replay_test.cpp -- the scenes between stretches of play, run through the real game with vortane-replay
 #include "platform/picture.h"
 #include "replay.h"
+#include "rooms.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,14 @@
 
 namespace {
 
-// A walled stage: header, then rows 5..24 with the given cells (row, index 0..19) set.
+// A walled stage: header, then the given cells (row, index 0..19 from column 5) set.
 std::string Stage(const std::string &header, const std::map<std::pair<int, int>, char> &cells)
 {
-    std::vector<std::string> rows;
-    for (int r = 5; r <= 24; r++) {
-        std::string row(20, '0');
-        row[0] = row[19] = '1';
-        if (r == 5 || r == 24)
-            row = std::string(20, '1');
-        rows.push_back(row);
-    }
+    StageText room = WalledRoom();
+    room.header = header;
     for (const auto &[at, ch] : cells)
-        rows[(size_t)(at.first - 5)][(size_t)at.second] = ch;
-    std::string text = header + "\n";
-    for (const std::string &row : rows)
-        text += row + "\n";
-    return text;
+        room.Set(5 + at.second, at.first, ch);
+    return room.Text();
 }
 
 // The player starts on a four-cell ledge at (7, 9); walking right he drops onto a row of

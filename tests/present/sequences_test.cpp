@@ -1,4 +1,5 @@
 // sequences_test.cpp -- fades, the intro, the miss and the stage clear run in-process on the headless back end
+#include "rooms.h"
 #include "present/sequences.h"
 
 #include "drawfixture.h"
@@ -23,19 +24,7 @@ const uint32_t MissColour = ColourFromRgb(250, 250, 120);
 // A small walled room: the player stands at (7, 10) on the floor of row 11.
 std::string Room()
 {
-    std::string text = "1 0\n";
-    for (int r = 5; r <= 24; r++) {
-        std::string row(20, '0');
-        row[0] = row[19] = '1';
-        if (r == 5 || r == 11 || r == 24)
-            row = std::string(20, '1');
-        if (r == 10)
-            row[2] = 'A';
-        if (r == 8)
-            row[15] = 'Z';
-        text += row + "\n";
-    }
-    return text;
+    return WalledRoom(1, 0).Floor(11).Set(7, 10, 'A').Set(20, 8, 'Z').Text();
 }
 
 uint32_t At(const DecodedPicture &p, int x, int y) { return p.pixels[(size_t)y * p.width + x]; }
@@ -135,6 +124,9 @@ TEST_F(Sequence, FadeFrameCountsAndLastBrightnessFollowFromTheRate)
     const Case cases[] = {
         {0.016, +1, 40, 250}, {0.016, -1, 40, 5}, {0.007, +1, 91, 253}, {0.007, -1, 92, 0},
         {1.0, +1, 1, 1},      {1.0, -1, 1, 255},
+        // At 5 ms a step is exactly 2: fading in lands on 255 itself, which is still
+        // inside 0..255, so one more picture shows at full brightness.
+        {0.005, +1, 128, 255}, {0.005, -1, 128, 1},
     };
     for (const Case &c : cases) {
         frameSeconds = c.seconds;

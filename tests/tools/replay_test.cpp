@@ -1,5 +1,6 @@
 // replay_test.cpp -- the replay runner's contract: arguments, frame counting, stopping, pictures
 #include "replay.h"
+#include "rooms.h"
 #include "platform/headless/headless.h"
 
 #include "platform/files.h"
@@ -20,19 +21,7 @@ namespace {
 
 std::string Room()
 {
-    std::string text = "0 0\n";
-    for (int r = 5; r <= 24; r++) {
-        std::string row(20, '0');
-        row[0] = row[19] = '1';
-        if (r == 5 || r == 24 || r == 10)
-            row = std::string(20, '1');
-        if (r == 9)
-            row[5] = 'A';
-        if (r == 21)
-            row[15] = 'Z';
-        text += row + "\n";
-    }
-    return text;
+    return WalledRoom().Floor(10).Set(10, 9, 'A').Set(20, 21, 'Z').Text();
 }
 
 TEST(ReplayRunner, BadArgumentsExitTwoWithOneLine)

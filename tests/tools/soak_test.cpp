@@ -8,8 +8,9 @@ namespace {
 
 TEST(Soak, EveryStageKeepsItsWorldSoundUnderRandomKeys)
 {
-    // Under LeakSanitizer the driver reports fontconfig's one lasting cache unless told not to.
-    const std::string command = std::string("LSAN_OPTIONS=suppressions='") + VORTANE_SOURCE_DIR + "/tests/lsan.supp' '" +
+    // No suppression file is named: the soak carries its own, so it passes under
+    // LeakSanitizer wherever it is started.
+    const std::string command = std::string("LSAN_OPTIONS= '") +
                                 VORTANE_BINARY_DIR + "/vortane-soak' --frames 150 --seed 16 --data '" +
                                 VORTANE_SOURCE_DIR + "/data' 2>&1";
     FILE *pipe = popen(command.c_str(), "r");

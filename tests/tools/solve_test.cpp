@@ -1,5 +1,6 @@
 // solve_test.cpp -- the stage checks proved on a tiny stage set, and the solver finding what is there
 #include "replay.h"
+#include "rooms.h"
 #include "stagecheck.h"
 #include "tools/lib/necessity.h"
 #include "tools/lib/random_play.h"
@@ -19,11 +20,7 @@ const std::string fixtures = STAGECHECK_FIXTURES;
 // A stage text from its rows, the missing ones below filled with wall.
 std::string Stage(const std::string &header, std::vector<std::string> rows)
 {
-    rows.resize(20, std::string(20, '1'));
-    std::string text = header + "\n";
-    for (const std::string &row : rows)
-        text += row + "\n";
-    return text;
+    return StageFromRows(header, rows).Text();
 }
 
 const std::vector<std::string> corridor = {

@@ -4,6 +4,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "replay.h"
+#include "rooms.h"
 #include "world/assets.h"
 #include "world/behaviour.h"
 #include "world/tilecollide.h"
@@ -702,29 +703,8 @@ TEST_F(BossTest, OneWholeCycleFrameByFrame)
 
 // ---- replays: the real game on small stages ----
 
-// A 20 x 20 room walled with blocks; cells are put by column and row of the grid.
-struct Room {
-    std::string rows[20];
-    Room()
-    {
-        for (std::string &row : rows)
-            row = "1" + std::string(18, '0') + "1";
-        rows[0] = rows[19] = std::string(20, '1');
-    }
-    void Put(int column, int row, char c) { rows[row - 5][column - 5] = c; }
-    void Fill(int row, int fromColumn, int toColumn, char c)
-    {
-        for (int column = fromColumn; column <= toColumn; column++)
-            Put(column, row, c);
-    }
-    std::string Text() const
-    {
-        std::string text = "1 0\n";   // one key that does not exist: the exit never clears the stage
-        for (const std::string &row : rows)
-            text += row + "\n";
-        return text;
-    }
-};
+// A walled room asking for one key that does not exist: the exit never clears the stage.
+StageText Room() { return WalledRoom(1, 0); }
 
 const nlohmann::json &Slot(const ReplayRun &run, int slot) { return run.state["objects"][slot]; }
 
@@ -732,12 +712,12 @@ TEST(BehaviourReplay, AWalkerTurnsAtAWall)
 {
     // Shows: a walker facing right on a floor turns at the wall at column 14, stopped at
     // 13 + 10/48, and walks back at 1.5 tiles a second.
-    Room room;
-    room.Fill(11, 5, 24, '1');
-    room.Put(8, 10, 'i');
-    room.Put(14, 10, '1');
-    room.Put(20, 10, 'A');
-    room.Put(20, 20, 'Z');
+    StageText room = Room();
+    room.Floor(11, 5, 24);
+    room.Set(8, 10, 'i');
+    room.Set(14, 10, '1');
+    room.Set(20, 10, 'A');
+    room.Set(20, 20, 'Z');
     std::string data = MakeStageFolder({{1, room.Text()}});
     const int passes = 300;
     ReplayRun run = RunReplay("--data '" + data + "' --stage 1", std::to_string(FirstPlayFrame(16) + passes) + " -\n");
@@ -755,11 +735,11 @@ TEST(BehaviourReplay, TheLedgeWalkerTurnsBackAtAnEdge)
 {
     // Shows: a ledge walker on a ledge ending at column 12 turns back as soon as its centre
     // passes 12.5, and stays on its feet above the pit.
-    Room room;
-    room.Fill(11, 5, 12, '1');
-    room.Put(8, 10, 'j');
-    room.Put(20, 23, 'A');
-    room.Put(22, 23, 'Z');
+    StageText room = Room();
+    room.Floor(11, 5, 12);
+    room.Set(8, 10, 'j');
+    room.Set(20, 23, 'A');
+    room.Set(22, 23, 'Z');
     std::string data = MakeStageFolder({{1, room.Text()}});
     const int passes = 250;
     ReplayRun run = RunReplay("--data '" + data + "' --stage 1", std::to_string(FirstPlayFrame(16) + passes) + " -\n");
@@ -777,14 +757,14 @@ TEST(BehaviourReplay, TheLedgeWalkerTurnsBackAtAnEdge)
 // walled pocket on the right, with a second floor under that block.
 std::string BossRoom()
 {
-    Room room;
-    room.Put(10, 12, 'M');
+    StageText room = Room();
+    room.Set(10, 12, 'M');
     for (int row = 18; row <= 23; row++)
-        room.Put(17, row, '1');
-    room.Fill(21, 18, 23, '1');
-    room.Fill(22, 18, 23, '1');
-    room.Put(20, 20, 'A');
-    room.Put(22, 19, 'Z');
+        room.Set(17, row, '1');
+    room.Floor(21, 18, 23);
+    room.Floor(22, 18, 23);
+    room.Set(20, 20, 'A');
+    room.Set(22, 19, 'Z');
     return room.Text();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "replay.h"
+#include "rooms.h"
 #include "game/contacts.h"
 #include "present/gateturn.h"
 
@@ -185,19 +186,9 @@ TEST(GateFlipReplay, TakingTheSwitchTurnsTheGatesAndHoldsTheGameAThirdOfASecond)
     // Shows: the player walks right into a switch on pass 31, the gates up on row 7 turn,
     // snd03 plays, and the turn takes 21 presents in which nobody moves: after 60 frames
     // of walking the player has walked only 39 passes.
-    std::string rows[20];
-    for (std::string &row : rows)
-        row = "1" + std::string(18, '0') + "1";
-    rows[0] = rows[19] = rows[11 - 5] = std::string(20, '1');
-    rows[10 - 5][8 - 5] = 'A';
-    rows[10 - 5][10 - 5] = 'D';
-    rows[7 - 5][15 - 5] = '2';
-    rows[7 - 5][16 - 5] = '3';
-    rows[20 - 5][20 - 5] = 'Z';
-    std::string text = "1 0\n";
-    for (const std::string &row : rows)
-        text += row + "\n";
-    std::string data = MakeStageFolder({{1, text}});
+    StageText room = WalledRoom(1, 0).Floor(11);
+    room.Set(8, 10, 'A').Set(10, 10, 'D').Set(15, 7, '2').Set(16, 7, '3').Set(20, 20, 'Z');
+    std::string data = MakeStageFolder({{1, room.Text()}});
     const int first = FirstPlayFrame(16);
     ReplayRun run = RunReplay("--data '" + data + "' --stage 1", std::to_string(first) + " -\n60 Right\n");
     ASSERT_EQ(run.status, 0) << run.errors;

@@ -1,5 +1,6 @@
 // stage_test.cpp -- reading stage files: the examples every stage maker relies on, and broken files
 #include "replay.h"
+#include "rooms.h"
 
 #include "platform/files.h"
 #include "world/stage.h"
@@ -13,16 +14,15 @@
 
 namespace {
 
-const std::string border = "11111111111111111111\n";
-const std::string open = "10000000000000000001\n";
-
-// A stage text: header, then row 5 as given and an enclosed room for the rest.
-std::string Stage(const std::string &header, const std::string &row5, const std::string &last = border)
+// A stage text: header, then row 5 as given (any length) and an enclosed room for the
+// rest, whose last row may be given too.
+std::string Stage(const std::string &header, const std::string &row5, const std::string &last = std::string(20, '1'))
 {
-    std::string text = header + "\n" + row5 + "\n";
-    for (int r = 6; r < 24; r++)
-        text += open;
-    return text + last;
+    StageText room = WalledRoom();
+    room.header = header;
+    room.rows.front() = row5;
+    room.rows.back() = last;
+    return room.Text();
 }
 
 // Writes the stage as stage 1 of a fresh data folder and loads it in-process.
@@ -88,6 +88,28 @@ TEST(StageLoader, LowerCaseEnemiesFaceRight)
     }
 }
 
+TEST(StageLoader, KeysKeepTheFacingTheirSlotHadAndItemsFaceLeft)
+{
+    // The file gives keys no facing, and a key's facing picks its picture: the loader
+    // leaves whatever the slot last held. Switches and ultimate items, from KindSwitchItem
+    // on, face left like every object the file names without a facing.
+    struct {
+        char cell;
+        int kind, dirBefore, dirAfter;
+    } cases[] = {{'B', KindFallingKey, 1, 1}, {'C', KindFloatingKey, 0, 0}, {'B', KindFallingKey, -1, -1},
+                 {'D', KindSwitchItem, 1, -1}, {'E', KindUltimateItem, 0, -1}};
+    std::string row = "1A";
+    for (int i = 0; i < 5; i++) {
+        objectTable[i + 1].dir = cases[i].dirBefore;
+        row += cases[i].cell;
+    }
+    Load(Stage("0 0", row + std::string(17 - row.size(), '0') + "Z01"));
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(objectTable[i + 1].kind, cases[i].kind) << "slot " << i + 1;
+        EXPECT_EQ(objectTable[i + 1].dir, cases[i].dirAfter) << "slot " << i + 1 << ", '" << cases[i].cell << "'";
+    }
+}
+
 TEST(StageLoader, BossTakesSlotOneAndLaterObjectsStartAtTwenty)
 {
     Load(Stage("0 0", "1AM0B0I000000000000Z"));
@@ -147,7 +169,7 @@ TEST(StageLoader, HeaderAndRowsMaySpreadOverLinesAnyWay)
 {
     std::string text = "  3\n\n\t2 " + std::string("1A000B00000000000Z01");
     for (int r = 6; r < 25; r++)
-        text += (r % 2 ? " " : "\r\n") + std::string(r == 24 ? border.substr(0, 20) : open.substr(0, 20));
+        text += (r % 2 ? " " : "\r\n") + std::string(r == 24 ? "11111111111111111111" : "10000000000000000001");
     Load(text);
     EXPECT_EQ(keysRequired, 3);
     EXPECT_EQ(gravityCharges, 2);
@@ -168,22 +190,17 @@ TEST(StageLoader, LongRowIsCutNotSpilled)
 
 TEST(StageLoader, MoreThanTwentyNineObjectsStopAtTheLastSlot)
 {
-    std::string text = "0 0\n1A000000000000000Z01\n";
-    for (int r = 6; r < 24; r++)
-        text += r < 9 ? "1BBBBBBBBBBBBBBBBBB1\n" : open;
-    text += border;
-    Load(text);
+    StageText room = WalledRoom().Row(5, "1A000000000000000Z01");
+    for (int r = 6; r < 9; r++)
+        room.Row(r, "1BBBBBBBBBBBBBBBBBB1");
+    Load(room.Text());
     EXPECT_EQ(objectCount, 30) << "54 keys listed, 29 placed";
     EXPECT_EQ(objectTable[29].kind, KindFallingKey);
 }
 
 TEST(StageLoader, LateBossNeverSendsTheCountBackwards)
 {
-    std::string text = "0 0\n1A000000000000000Z01\n1BBBBBBBBBBBBBBBBBB1\n1BBBBBM0B00000000001\n";
-    for (int r = 8; r < 24; r++)
-        text += open;
-    text += border;
-    Load(text);
+    Load(WalledRoom().Row(5, "1A000000000000000Z01").Row(6, "1BBBBBBBBBBBBBBBBBB1").Row(7, "1BBBBBM0B00000000001").Text());
     EXPECT_EQ(objectTable[24].kind, KindBoss) << "18 + 5 keys before it: the boss takes slot 24";
     EXPECT_EQ(objectTable[25].kind, KindFallingKey) << "the key after the boss follows it, not slot 20";
     EXPECT_EQ(objectCount, 26);
@@ -191,11 +208,7 @@ TEST(StageLoader, LateBossNeverSendsTheCountBackwards)
 
 TEST(StageLoader, BossStageKeepsSlotTwentyNineForTheBoss)
 {
-    std::string text = "0 0\n1AM00000000000000Z01\n1BBBBBBBBBBBBBBBBBB1\n";
-    for (int r = 7; r < 24; r++)
-        text += open;
-    text += border;
-    Load(text);
+    Load(WalledRoom().Row(5, "1AM00000000000000Z01").Row(6, "1BBBBBBBBBBBBBBBBBB1").Text());
     EXPECT_EQ(objectCount, 29) << "after the boss, objects stop at slot 28";
     EXPECT_EQ(objectTable[29].state, StateEmpty) << "slot 29 is the boss's memory";
 }
@@ -325,11 +338,7 @@ TEST(StageLoader, MissingEmptyOrBinaryFileIsUnplayableAndChangesNothing)
 // acted and its kind was overwritten. The objects before the boss now stop short instead.
 TEST(StageLoader, ObjectsBeforeTheBossLeaveItASlotBelowItsMemory)
 {
-    std::string text = "0 0\n1A000000000000000Z01\n1DDDDDDDDDDDDDDDDDD1\n1DDDDDDDDDDM0B000001\n";
-    for (int r = 8; r < 24; r++)
-        text += open;
-    text += border;
-    Load(text);
+    Load(WalledRoom().Row(5, "1A000000000000000Z01").Row(6, "1DDDDDDDDDDDDDDDDDD1").Row(7, "1DDDDDDDDDDM0B000001").Text());
     for (int i = 1; i <= 27; i++)
         EXPECT_EQ(objectTable[i].kind, KindSwitchItem) << "slot " << i;
     EXPECT_EQ(objectTable[28].kind, KindBoss) << "the 28th switch is dropped and the boss takes slot 28";

@@ -35,6 +35,25 @@ StageObject Make(int kind, double x, double y, int state = StateLive)
     return o;
 }
 
+// ---- the grid's edge ----
+
+TEST_F(TileTest, BeyondTheGridIsSolidAndUnwritable)
+{
+    // The cells just past each edge of the 30 x 30 grid, at both ends of it.
+    const int edges[][2] = {{-1, 0},       {-1, GridSize - 1}, {GridSize, 0}, {GridSize, GridSize - 1},
+                            {0, -1},       {GridSize - 1, -1}, {0, GridSize}, {GridSize - 1, GridSize},
+                            {GridSize, GridSize}};
+    for (const auto &e : edges) {
+        SetTile(e[0], e[1], TileHazard);
+        EXPECT_EQ(TileAt(e[0], e[1]), TileBlock) << "(" << e[0] << ", " << e[1] << ") lies outside: solid";
+    }
+    for (int c = 0; c < GridSize; c++)
+        for (int r = 0; r < GridSize; r++)
+            ASSERT_EQ(TileAt(c, r), TileEmpty) << "writing outside changed (" << c << ", " << r << ")";
+    SetTile(GridSize - 1, GridSize - 1, TileHazard);
+    EXPECT_EQ(TileAt(GridSize - 1, GridSize - 1), TileHazard) << "the last cell is inside";
+}
+
 // ---- StepSideways ----
 
 struct SideCase {
