@@ -51,7 +51,9 @@ static int recordable;                   // 1: the clear's tape can be written a
 void NoteStageClear()
 {
     EndTape(TapeStage);
-    EndTape(TapeRun);   // reopened by the next stage unless this was the last
+    // The run goes on through every clear but the last.
+    if (stageNumber == TimedStages)
+        EndTape(TapeRun);
     clearMs = PlayMilliseconds(stageTime);
     recordable = stageNumber >= 1 && stageNumber <= TimedStages && WholeFrameMilliseconds() > 0 && TapeWhole(TapeStage);
     const int32_t best = recordable ? stageBestMs[stageNumber] : -1;
