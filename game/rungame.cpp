@@ -88,6 +88,9 @@ static int ClearStage()
     WriteSaveFile();
     RememberFurthestStage();
     StageIntro();
+    // The pass that cleared goes on to draw the new stage once more: a frame a replay of
+    // this stage, begun from the title, does not have.
+    SkipTapeFrame(TapeStage);
     return 0;
 }
 

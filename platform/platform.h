@@ -166,6 +166,8 @@ enum { TapeStage = 0, TapeRun = 1 };
 void RestartTape(int tape);
 // The tape stops keeping frames after the one being played now (a clear).
 void EndTape(int tape);
+// The tape leaves out the next frame: one a replay of the tape's play does not have.
+void SkipTapeFrame(int tape);
 // 1 while everything since the restart is on the tape (it has room for a long stage).
 int TapeWhole(int tape);
 // Writes the tape as a replay script to records/NAME in the save's folder (made when

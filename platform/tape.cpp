@@ -35,10 +35,12 @@ struct Tape {
     long frames;                 // frames kept
     long endFrame;               // -1: open; else frames after this many are not kept
     bool whole;
+    bool skipNext;
     unsigned long seed;          // the session's seed, and the generator's state at the start
     unsigned long long chance;
 };
-Tape tapes[2] = {{stageRuns, StageTapeRuns, 0, 0, -1, false, 1, 0}, {runRuns, RunTapeRuns, 0, 0, -1, false, 1, 0}};
+Tape tapes[2] = {{stageRuns, StageTapeRuns, 0, 0, -1, false, false, 1, 0},
+                 {runRuns, RunTapeRuns, 0, 0, -1, false, false, 1, 0}};
 }
 
 constexpr long MaxRecordBytes = 8L << 20;   // more than a full run tape written out
@@ -54,6 +56,7 @@ void RestartTape(int tape)
     t->frames = 0;
     t->endFrame = -1;
     t->whole = true;
+    t->skipNext = false;
     t->seed = ChanceSeed();
     t->chance = ChanceState();
 }
@@ -64,6 +67,12 @@ void EndTape(int tape)
     // The frame being played now is not on the tape yet: it goes on at its present.
     if (t && t->endFrame < 0)
         t->endFrame = t->frames + 1;
+}
+
+void SkipTapeFrame(int tape)
+{
+    if (Tape *t = TapeOf(tape))
+        t->skipNext = true;
 }
 
 int TapeWhole(int tape)
@@ -77,6 +86,10 @@ void TapeFrame(uint64_t keys)
     for (Tape &t : tapes) {
         if (!t.whole || (t.endFrame >= 0 && t.frames >= t.endFrame))
             continue;
+        if (t.skipNext) {
+            t.skipNext = false;
+            continue;
+        }
         if (t.used > 0 && t.runs[t.used - 1].keys == keys && t.runs[t.used - 1].count < 0xFFFFFFFFu) {
             t.runs[t.used - 1].count++;
         } else if (t.used < t.capacity) {
