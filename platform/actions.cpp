@@ -40,6 +40,7 @@ const Action actions[ActCount] = {
     {"SOUND OFF / ON", 0, 0, "M", 0, 0, ""},
     {"QUIETER / LOUDER", 0, 0, "- / +", 0, 0, ""},
     {"FULL SCREEN", 0, 0, "F11 / ALT+ENTER", 0, 0, ""},
+    {"STAGE AND RUN TIMER", 0, 0, "T", 0, 0, ""},
 };
 
 int boundKey[ActCount];      // 0 until read from the settings
@@ -65,7 +66,7 @@ const struct {
 
 // Keys that do something of their own whatever the bindings say.
 const int reservedKeys[] = {ScanEscape, ScanEnter, ScanKeypadEnter, ScanSpace, ScanP, ScanM, ScanMinus,
-                            ScanEquals, ScanKeypadMinus, ScanKeypadPlus, ScanF1, ScanF11, ScanLeftAlt};
+                            ScanEquals, ScanKeypadMinus, ScanKeypadPlus, ScanF1, ScanF11, ScanLeftAlt, ScanT};
 // Pad buttons the same: 4 pauses, 9 and 10 leave.
 const int reservedPad[] = {4, 9, 10};
 

@@ -186,7 +186,7 @@ void DrawControls()
     if (pad)
         DrawText(padColumn, 64, "GAME PAD", Grey(), rowFont);
     for (int a = 0; a < ActCount; a++) {
-        const int y = 90 + 24 * a;
+        const int y = 88 + 22 * a;  // 15 rows above the foot line at 436
         DrawText(48, y, ActName(a), White(), rowFont);
         DrawText(keyColumn, y, ActKeys(a), Yellow(), rowFont);
         if (pad)

@@ -101,7 +101,7 @@ int PadConnected();                      // 1 while game pad 1 is plugged in, el
 // hints and the README ----
 enum {
     ActWalkLeft, ActWalkRight, ActFlip, ActFlipChoose, ActFace, ActRetry, ActLook, ActPause, ActControls,
-    ActTitle, ActChoose, ActSound, ActVolume, ActFullScreen, ActCount
+    ActTitle, ActChoose, ActSound, ActVolume, ActFullScreen, ActTimer, ActCount
 };
 const char *ActName(int act);            // "WALK LEFT"
 const char *ActKeys(int act);            // the keyboard's key for it now, as the player bound it: "LEFT", "F11 / ALT+ENTER"
