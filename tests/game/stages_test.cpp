@@ -104,16 +104,21 @@ INSTANTIATE_TEST_SUITE_P(Stages, FairSolution, testing::ValuesIn(SolutionNames()
 
 class AllStages : public InProcessGame {};
 
-TEST_F(AllStages, OneRunPlaysStagesOneToFiftyToTheAllClear)
+// Every stage's solution, in stage order.
+std::vector<std::vector<ScriptStep>> AllSolutions()
 {
-    Open(dataFolder);
     std::vector<std::vector<ScriptStep>> scripts;
     for (int stage = 1; stage <= 50; stage++) {
         std::string path = solutionFolder + "/" + StageName(stage) + ".txt";
-        ASSERT_TRUE(fs::exists(path)) << "every stage has its solution: " << path;
+        EXPECT_TRUE(fs::exists(path)) << "every stage has its solution: " << path;
         scripts.push_back(ReadSteps(path));
     }
-    ScriptResult run = PlayScriptsInOrder(scripts, 1, 16);
+    return scripts;
+}
+
+// The run ended on the all-clear after clearing each of the 50 stages once.
+void ExpectAllCleared(const ScriptResult &run)
+{
     ASSERT_FALSE(run.events.empty());
     EXPECT_EQ(run.events.back().name, "allclear")
         << "stopped on stage " << run.stage << ": " << DescribeScriptResult(run);
@@ -121,6 +126,15 @@ TEST_F(AllStages, OneRunPlaysStagesOneToFiftyToTheAllClear)
     for (const RecordedEvent &e : run.events)
         clears += e.name == "clear";
     EXPECT_EQ(clears, 50);
+}
+
+TEST_F(AllStages, OneRunPlaysStagesOneToFiftyToTheAllClear)
+{
+    Open(dataFolder);
+    const std::vector<std::vector<ScriptStep>> scripts = AllSolutions();
+    ASSERT_FALSE(HasFailure());
+    ScriptResult run = PlayScriptsInOrder(scripts, 1, 16);
+    ExpectAllCleared(run);
     EXPECT_EQ(SavedStage(), 50) << "the save keeps saying 50 after the all-clear";
 }
 
@@ -131,9 +145,7 @@ TEST_F(AllStages, OneRunPlaysStagesOneToFiftyToTheAllClear)
 TEST_F(AllStages, OneRunAtSixtyPercentSpeedStillClearsEveryStage)
 {
     Open(dataFolder);
-    std::vector<std::vector<ScriptStep>> scripts;
-    for (int stage = 1; stage <= 50; stage++)
-        scripts.push_back(ReadSteps(solutionFolder + "/" + StageName(stage) + ".txt"));
+    const std::vector<std::vector<ScriptStep>> scripts = AllSolutions();
     SetSetting("speed", 60);
     ForgetOptions();
     ASSERT_EQ(PlaySpeedPercent(), 60);
@@ -141,12 +153,6 @@ TEST_F(AllStages, OneRunAtSixtyPercentSpeedStillClearsEveryStage)
     const double slowed = frameSeconds;
     SetSetting("speed", 100);
     ForgetOptions();
-    ASSERT_FALSE(run.events.empty());
-    EXPECT_EQ(run.events.back().name, "allclear")
-        << "stopped on stage " << run.stage << ": " << DescribeScriptResult(run);
-    int clears = 0;
-    for (const RecordedEvent &e : run.events)
-        clears += e.name == "clear";
-    EXPECT_EQ(clears, 50);
+    ExpectAllCleared(run);
     EXPECT_DOUBLE_EQ(slowed, 0.016 * 0.6) << "the world advanced by 0.6 of each 16 ms frame";
 }
