@@ -5,6 +5,8 @@
 //       --budget N     states expanded per search (default 40000)
 //       --seconds S    processor time limit per search (default 120)
 //       --grain G      walks stop at every multiple of G tiles (default 1)
+//       --boss-waits W with a live boss: fixed (0.25 to 2 s), phase (to the boss's next
+//                      phases) or both (default)
 //       --quick        stop at the first clear (no first-move count)
 //       --out DIR      write each solution to DIR/stageNN.txt
 //   vortane-solve [--data DIR] --stage N|A-B --thoughtless [--max-delay S] [--frame-ms N]
@@ -49,7 +51,7 @@
 {
     fprintf(stderr,
             "vortane-solve: %s (usage: vortane-solve [--data DIR] --stage N|A-B [--frame-ms N] [--budget N] "
-            "[--seconds S] [--grain G] [--quick] [--out DIR] | --prove | --without R | --necessity-dir DIR | --thoughtless [--max-delay S] | --random TRIES | --check FILE | "
+            "[--seconds S] [--grain G] [--boss-waits fixed|phase|both] [--quick] [--out DIR] | --prove | --without R | --necessity-dir DIR | --thoughtless [--max-delay S] | --random TRIES | --check FILE | "
             "--check-dir DIR)\n",
             why.c_str());
     exit(2);
@@ -275,7 +277,19 @@ int main(int argc, char **argv)
             options.grain = Number(arg, value(), 0.125, 20);
         else if (arg == "--resolution")
             options.resolution = Number(arg, value(), 0.25, 64);
-        else if (arg == "--quick")
+        else if (arg == "--boss-waits") {
+            std::string w = value();
+            if (w == "fixed")
+                options.bossWaits = BossWaitsFixed;
+            else if (w == "phase")
+                options.bossWaits = BossWaitsPhase;
+            else if (w == "both")
+                options.bossWaits = BossWaitsBoth;
+            else {
+                fprintf(stderr, "vortane-solve: --boss-waits takes fixed, phase or both\n");
+                return 2;
+            }
+        } else if (arg == "--quick")
             options.exhaustive = false;
         else if (arg == "--out")
             outFolder = value();

@@ -35,6 +35,8 @@ enum ScriptVariable : int {
     ScriptObjectX, ScriptObjectY,       // object slot `slot`
     ScriptObjectLive, ScriptObjectDir, ScriptObjectKey, ScriptObjectKind,
     ScriptTime,                         // seconds of presented frames since the step began
+    ScriptObjectTimer,                  // object slot `slot`: the boss's attack clock, s (after ScriptTime
+                                        // so the older numbers stand)
 };
 
 enum ScriptCompare : int { CompareTrue, CompareEqual, CompareNotEqual, CompareLess, CompareLessEqual,

@@ -38,6 +38,7 @@ static const struct {
 } objectNames[] = {
     {"x", ScriptObjectX}, {"y", ScriptObjectY}, {"live", ScriptObjectLive},
     {"dir", ScriptObjectDir}, {"key", ScriptObjectKey}, {"kind", ScriptObjectKind},
+    {"timer", ScriptObjectTimer},
 };
 
 // Longest first, so ">=" is not read as ">".
@@ -420,7 +421,7 @@ std::string FormatScriptStep(const ScriptStep &step)
             text += " & ";
         if (c.negated)
             text += "!";
-        bool isObject = c.variable >= ScriptObjectX && c.variable <= ScriptObjectKind;
+        bool isObject = (c.variable >= ScriptObjectX && c.variable <= ScriptObjectKind) || c.variable == ScriptObjectTimer;
         if (isObject) {
             text.push_back('o');
             text.append(std::to_string(c.slot));

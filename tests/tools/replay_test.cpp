@@ -121,6 +121,24 @@ TEST(ReplayRunner, ShotWritesThePresentedPicture)
 
 namespace {
 
+// The solver's boss waits end on the boss's own clock: the first pass past the boundary,
+// whatever the frame time.
+TEST(ReplayConditions, BossClockStepEndsOnTheFirstPassPastItsBoundary)
+{
+    std::string room = WalledRoom().Set(7, 23, 'A').Set(22, 23, 'M').Set(12, 23, 'Z').Text();
+    std::string folder = MakeStageFolder({{1, room}});
+    for (int ms : {16, 7}) {
+        ReplayRun run = RunReplay("--data '" + folder + "' --stage 1 --frame-ms " + std::to_string(ms),
+                                  "- until play\n- until o1.timer>3 & play\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ASSERT_EQ(run.state["objects"][1]["kind"], KindBoss);
+        double timer = run.state["objects"][1]["timer"];
+        EXPECT_GT(timer, 3) << ms << " ms: held until the boss's clock passed 3";
+        EXPECT_LE(timer, 3 + ms * 0.001 + 1e-9) << ms << " ms: and not a pass longer";
+        EXPECT_EQ(run.state["scriptLine"], 0) << "the script ran to its end";
+    }
+}
+
 TEST(ReplayConditions, StepsEndWhenTheWorldSaysSoAtEveryFrameTime)
 {
     std::string folder = MakeStageFolder({{1, Room()}});

@@ -33,6 +33,7 @@ double ReadWorldForScript(int variable, int slot)
     case ScriptObjectDir: return o.dir;
     case ScriptObjectKey: return o.carriesKey;
     case ScriptObjectKind: return o.kind;
+    case ScriptObjectTimer: return o.timer;
     default: return 0;
     }
 }

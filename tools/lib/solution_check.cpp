@@ -15,7 +15,7 @@ bool Judged(const ScriptStep &s)
     for (const ScriptClause &c : s.until) {
         switch (c.variable) {
         case ScriptX: case ScriptY: case ScriptMeter: case ScriptTime:
-        case ScriptObjectX: case ScriptObjectY:
+        case ScriptObjectX: case ScriptObjectY: case ScriptObjectTimer:
             measure = true;
             break;
         case ScriptPlay:

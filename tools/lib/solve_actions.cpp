@@ -11,9 +11,9 @@
 
 namespace {
 
-ScriptClause Clause(int variable, int compare, double value, bool negated = false)
+ScriptClause Clause(int variable, int compare, double value, bool negated = false, int slot = 0)
 {
-    return ScriptClause{variable, 0, compare, value, negated};
+    return ScriptClause{variable, slot, compare, value, negated};
 }
 
 const ScriptClause playClause = Clause(ScriptPlay, CompareTrue, 0);
@@ -29,6 +29,8 @@ ScriptStep Step(uint64_t keys, std::vector<ScriptClause> until)
 uint64_t WalkKeys(int dir) { return dir > 0 ? HeldRight : HeldLeft; }
 
 }  // namespace
+
+const double bossPhaseEnds[9] = {2.5, 3, 4, 4.5, 5, 6, 8, 9, 10};
 
 ScriptStep FirstPlayStep() { return Step(0, {playClause}); }
 
@@ -50,6 +52,11 @@ std::vector<ScriptStep> StepsOf(const Action &a)
         return {Step(0, {Clause(ScriptTime, CompareGreaterEqual, a.value), playClause})};
     case Land:
         return {landing};
+    case BossWait:
+        // The clock goes back to 0 once past 10, so the restart is waited for as a small clock.
+        if (a.value >= 10)
+            return {Step(0, {Clause(ScriptObjectTimer, CompareLess, 1, false, 1), playClause})};
+        return {Step(0, {Clause(ScriptObjectTimer, CompareGreater, a.value, false, 1), playClause})};
     }
     return {};
 }
@@ -58,7 +65,8 @@ const char *KindName(const Action &a)
 {
     switch (a.kind) {
     case Flip: return "flip";
-    case Wait: return "wait";
+    case Wait:
+    case BossWait: return "wait";
     case Land: return "fall";
     default: return a.dir > 0 ? "right" : "left";
     }
@@ -68,7 +76,8 @@ namespace {
 
 class Expander {
   public:
-    Expander(int ms, double grain, SuccessorFilter *filter) : ms(ms), grain(grain), passLimit(15000 / ms), filter(filter) {}
+    Expander(int ms, double grain, SuccessorFilter *filter, BossWaits bossWaits)
+        : ms(ms), grain(grain), passLimit(15000 / ms), filter(filter), bossWaits(bossWaits) {}
 
     std::vector<Successor> Expand(const WorldSnapshot &from)
     {
@@ -87,8 +96,15 @@ class Expander {
             RestoreSnapshot(from);
             FlipOnce(gravityCharges - 1);
         }
-        RestoreSnapshot(from);
-        Waits();
+        const bool boss = objectTable[1].kind == KindBoss && IsLive(objectTable[1]);
+        if (!boss || bossWaits != BossWaitsPhase) {
+            RestoreSnapshot(from);
+            Waits();
+        }
+        if (boss && bossWaits != BossWaitsFixed) {
+            RestoreSnapshot(from);
+            PhaseWaits();
+        }
         return std::move(out);
     }
 
@@ -97,6 +113,7 @@ class Expander {
     double grain;
     long passLimit;
     SuccessorFilter *filter;
+    BossWaits bossWaits;
     std::vector<Successor> out;
 
     void Add(Action a, int outcome, int step, long frames)
@@ -217,12 +234,49 @@ class Expander {
                 Add({Wait, 0, delays[next++]}, r, 0, frames);
         }
     }
+
+    // Waits until the boss's clock passes each boundary of its cycle still ahead, through
+    // its restart: one action each, however long, so the search reaches the boss's blow or
+    // summons as cheaply as the next quarter second. As the step reads it: `o1.timer>B`, or
+    // `o1.timer<1` for the restart.
+    void PhaseWaits()
+    {
+        const StageObject &boss = objectTable[1];
+        size_t next = 0;
+        while (next < std::size(bossPhaseEnds) && boss.timer > bossPhaseEnds[next])
+            next++;
+        // Under 1 the restart's step would end at once.
+        const bool restartReadable = boss.timer >= 1;
+        long frames = 0;
+        for (long n = 0; next < std::size(bossPhaseEnds) && n < passLimit; n++) {
+            const double before = boss.timer;
+            long f;
+            int r = StepPass(0, &f);
+            frames += f;
+            const double target = bossPhaseEnds[next];
+            const bool restarted = boss.timer < before;
+            if (r == PassCleared)
+                return Add({BossWait, 0, target}, r, 0, frames);
+            if (r != PassGoesOn || !IsLive(boss))
+                return;
+            if (restarted) {
+                // Past 10 the clock restarts: every boundary before it is passed at once,
+                // and only the restart is a wait of its own.
+                if (restartReadable && boss.timer < 1)
+                    Add({BossWait, 0, 10}, r, 0, frames);
+                return;
+            }
+            while (next < std::size(bossPhaseEnds) - 1 && boss.timer > bossPhaseEnds[next])
+                Add({BossWait, 0, bossPhaseEnds[next++]}, r, 0, frames);
+        }
+    }
 };
 
 }  // namespace
 
-std::vector<Successor> Successors(const WorldSnapshot &from, int frameMs, double grain, SuccessorFilter *filter)
+std::vector<Successor> Successors(const WorldSnapshot &from, int frameMs, double grain, SuccessorFilter *filter,
+                                  BossWaits bossWaits)
 {
-    Expander e(frameMs, grain, filter);
+    Expander e(frameMs, grain, filter, bossWaits);
     return e.Expand(from);
 }

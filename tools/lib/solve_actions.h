@@ -13,19 +13,29 @@
 #include <memory>
 #include <vector>
 
-enum ActionKind : uint8_t { WalkTo, WalkKey, WalkOff, WalkWall, Flip, Wait, Land };
+enum ActionKind : uint8_t { WalkTo, WalkKey, WalkOff, WalkWall, Flip, Wait, Land, BossWait };
+
+// Which waits a state with a live boss gets: the fixed ones, the boss's phase waits (until
+// its clock passes the next of its cycle's boundaries, or one after), or both.
+enum BossWaits : uint8_t { BossWaitsFixed, BossWaitsPhase, BossWaitsBoth };
+
+// The boss's clock where its cycle changes, s: walking stops (2.5), the mark (3), the blow
+// (4), walking stops again (4.5), the summons (5), the dash (6 to 8), the swing (9) and the
+// cycle's restart (10, when the clock goes back to 0).
+extern const double bossPhaseEnds[9];
 
 struct Action {
     ActionKind kind;
     int8_t dir;                     // walks: +1 right, -1 left
-    double value;                   // WalkTo/WalkWall: x; WalkKey: keys; Flip: charges after; Wait: seconds
+    double value;                   // WalkTo/WalkWall: x; WalkKey: keys; Flip: charges after; Wait: seconds;
+                                    // BossWait: the boss's clock to pass, s (10: until it restarts)
 };
 
 // The script steps that play the action.
 std::vector<ScriptStep> StepsOf(const Action &a);
 // The first step of every solution: the first pass, with nothing held.
 ScriptStep FirstPlayStep();
-// "right", "left", "flip", "wait", "fall".
+// "right", "left", "flip", "wait" (both waits), "fall".
 const char *KindName(const Action &a);
 
 // One action taken from a state.
@@ -46,8 +56,9 @@ struct SuccessorFilter {
 };
 
 // Every action a player has from `from` that ends without a miss, in a fixed order: the
-// fall when he is not resting; else the walks right, the walks left, the flip, the waits.
+// fall when he is not resting; else the walks right, the walks left, the flip, the waits
+// (with a live boss in slot 1, those `bossWaits` says).
 // Clears are always given; the others only when the filter (if any) wants them. The world
 // is left as the last action left it.
 std::vector<Successor> Successors(const WorldSnapshot &from, int frameMs, double grain,
-                                  SuccessorFilter *filter = nullptr);
+                                  SuccessorFilter *filter = nullptr, BossWaits bossWaits = BossWaitsFixed);

@@ -307,7 +307,7 @@ class Search : SuccessorFilter {
         result.expanded++;
         expanding = index;
         ResetHeadless();   // the recorded events and sounds would only grow
-        for (Successor &s : Successors(*world, options.frameMs, options.grain, this))
+        for (Successor &s : Successors(*world, options.frameMs, options.grain, this, options.bossWaits))
             AddChild(index, s);
     }
 

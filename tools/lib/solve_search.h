@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/headless/headless.h"
+#include "tools/lib/solve_actions.h"
 
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct SolveOptions {
     bool exhaustive = true;         // explore on after the first clear (for the first-move count)
     std::vector<Removal> without;   // taken from the stage before the search
     bool figuresOnly = false;       // no solution chosen and checked after the searches
+    BossWaits bossWaits = BossWaitsBoth;   // the waits of a state with a live boss
 };
 
 struct SolveReport {
