@@ -148,7 +148,7 @@ static void ReadTimerKey()
 {
     const int down = KeyDown(ScanT);
     if (down && !timerKeyHeld)
-        timerShown = !timerShown;
+        ToggleRunTimer();
     timerKeyHeld = down;
 }
 
@@ -243,7 +243,6 @@ int RunGame()
     InitKindTable();
     LoadStartupAssets();
     LoadHintFont();
-    timerShown = GetSetting(TimerSetting, 0) == 1;
     LoadBestTimes();
     for (;;)
         PlayFromTitle();
@@ -278,7 +277,7 @@ void PlayFromTitle()
         StopUltimateMusic();
     }
     runTimed = 0;
-    SetSetting(TimerSetting, timerShown);
+    SetSetting(TimerSetting, RunTimerChosen());
     SaveSettings();
     // A missing or damaged file, found at the start or at any reload, sends the player
     // back to the title.

@@ -118,6 +118,11 @@ int TakePauseChoice();
 // The game's speed the player chose, percent: 100, 90, 80, 70 or 60. The world is meant to
 // advance by that share of each frame's time, for players who need more time.
 int PlaySpeedPercent();
+// The runner's timer (stage and run time beside the play field), on or off: the T key and
+// the pause menu's TIMER turn it over. The menu keeps it in the settings at once; the game
+// keeps a T press when play ends (never inside a frame pass).
+int RunTimerChosen();
+void ToggleRunTimer();
 
 // ---- time and chance ----
 void WaitMilliseconds(int ms);           // handles window events; returns at once once closed
