@@ -277,7 +277,8 @@ void DrawKeys()
 int PlaySpeedPercent()
 {
     ReadOptions();
-    return speed;
+    // A recording plays at the frame time it was made at, whatever the player chose.
+    return PlaybackActive() ? 100 : speed;
 }
 
 int RunTimerChosen()
