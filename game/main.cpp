@@ -1,6 +1,7 @@
 // main.cpp -- the program's entry: the command line, the data folder, then everything happens in RunGame
 #include "game/options.h"
 #include "game/rungame.h"
+#include "game/titlemenu.h"
 #include "platform/entry.h"
 #include "platform/platform.h"
 #include "world/world.h"
@@ -46,7 +47,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "vortane: no game data found: %s; name the folder with --data DIR\n", looked);
         return 1;
     }
-    if (optionValues[OptionRecord] && RecordRunTo(optionValues[OptionRecord], &frameSeconds) != 0) {
+    if (optionValues[OptionRecord] && RecordRunTo(optionValues[OptionRecord], &measuredFrameSeconds) != 0) {
         fprintf(stderr, "vortane: cannot write the recording to %s\n", optionValues[OptionRecord]);
         return 2;
     }

@@ -23,6 +23,9 @@ static int appliedSpeed = 100;           // percent
 
 void ApplyPlaySpeed()
 {
+    // A recording keeps where the speed changed: its replay changes it at the same frame.
+    if (PlaySpeedPercent() != appliedSpeed)
+        RecordEvent("speed", PlaySpeedPercent());
     appliedSpeed = PlaySpeedPercent();
     if (measuredFrameSeconds > 0)
         frameSeconds = appliedSpeed == 100 ? measuredFrameSeconds : measuredFrameSeconds * appliedSpeed / 100.0;

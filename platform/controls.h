@@ -81,6 +81,9 @@ uint64_t SwallowChosenKeys(uint64_t held);
 // down); auto fills where whole pixels would leave more than a third of the room unused.
 enum { PictureAuto = 0, PictureSharp = 1, PictureFill = 2 };
 int PictureModeChosen();
+// A replay's "@speed": the game speed from now on for this run only, the settings left as
+// they are (0: the settings' again). The menu's own choice replaces it.
+void SetRunSpeed(int percent);
 void ApplyPictureMode();                 // each back end: shows the picture the new way
 void ForgetOptions();                    // read the kept options afresh at the next use
 
@@ -99,9 +102,14 @@ int StartRecording(const char *path, unsigned long seed, int padConnected);
 int Recording();
 // At the end of every frame the game saw (not those of a pause): the keys it read.
 void RecordFrame(uint64_t held);
-// The game's "title" and "stage" events: the first stage chosen starts the recorded play,
-// and frameMs is the frame time the game runs with at that moment.
+// The game's events: the first stage chosen ("stage") starts the recorded play, and frameMs
+// is the frame time the game runs with at that moment, before the speed; "speed" (the
+// game speed applied, percent) goes into the recording where it happened.
 void NoteRecordingEvent(const char *name, int value, int frameMs);
+// A choice of the pause menu (PauseChoiceRetry, PauseChoiceTitle) the game took in the
+// frame being played: recorded as the key that does the same there (Q, Escape), so the
+// recording and the play tapes replay it without the menu.
+void NotePauseChoiceTaken(int choice);
 void FinishRecording();                  // writes the file; once
 // The keys as a script step names them: "Left+Z", or "-" for none.
 std::string RecordedKeyNames(uint64_t keys);

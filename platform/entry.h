@@ -4,5 +4,5 @@
 // Recording (sdl/window.cpp), asked for by the --record option: 0, or -1 for an empty
 // path. The path is checked (and the program ends with status 2 if it is refused) only
 // once this copy knows it is the only one; the file is written when the run ends.
-// frameSeconds is the game's frame time, read when play begins.
+// frameSeconds is the game's frame time before its speed, read when play begins.
 int RecordRunTo(const char *path, const double *frameSeconds);

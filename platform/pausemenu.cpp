@@ -53,6 +53,7 @@ const char *notice = "";     // a line under a page for what just happened ("THA
 
 int optionsRead;
 int speed = 100;             // percent, one of speeds
+int runSpeed;                // percent, a replay's "@speed" over the settings' speed; 0: none
 int pictureMode;             // PictureAuto, PictureSharp or PictureFill
 int timerOn;                 // 1: the runner's timer shows in play (the T key does the same)
 
@@ -66,7 +67,7 @@ void ReadOptions()
     if (optionsRead)
         return;
     optionsRead = 1;
-    int kept = GetSetting("speed", 100);
+    int kept = runSpeed ? runSpeed : GetSetting("speed", 100);
     speed = 100;
     for (int s : speeds)
         if (s == kept)
@@ -127,6 +128,7 @@ void ChangeOption(int item, int d, int nowMs)
         at = at + (d < 0 ? -1 : 1);
         at = at < 0 ? 0 : at >= SpeedCount ? SpeedCount - 1 : at;
         speed = speeds[at];
+        runSpeed = 0;
         SetSetting("speed", speed);
         break;
     }
@@ -301,6 +303,14 @@ int PictureModeChosen()
 
 void ForgetOptions() { optionsRead = 0; }
 
+void SetRunSpeed(int percent)
+{
+    runSpeed = 0;
+    for (int s : speeds)
+        runSpeed = s == percent ? s : runSpeed;
+    optionsRead = 0;   // read again at the next use, the run's speed over the settings'
+}
+
 uint64_t SwallowChosenKeys(uint64_t held)
 {
     swallowed &= held;
@@ -320,6 +330,8 @@ int TakePauseChoice()
 {
     int taken = choice;
     choice = PauseChoiceNone;
+    if (taken != PauseChoiceNone)
+        NotePauseChoiceTaken(taken);
     return taken;
 }
 

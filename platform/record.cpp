@@ -2,9 +2,14 @@
 //
 // The first title menu's own frames are left out: the script starts on the stage chosen
 // there ("@stage"), so it replays the same whatever the save file of the player said.
+// What the pause menu did to play goes in as play itself: its RETRY and TITLE as the keys
+// that do the same in the frame the game took them, a new game speed as a "@speed" line
+// before the frame it was applied in. The keys are the game's own, after the player's
+// bindings ("@game-keys"), so the replay does not depend on the bindings it finds.
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +23,7 @@ namespace {
 struct Run {
     long count;
     uint64_t keys;
+    int speed;                   // > 0: not frames but the game speed from here on, percent
 };
 std::string path;
 int recording;
@@ -28,6 +34,9 @@ int stage;                       // 0 until the first stage starts
 long titleFrame = -1;            // frames kept when the first title menu began
 long frames;
 std::vector<Run> runs;
+int appliedSpeed = 100;          // percent: the game's speed as its last "speed" event said
+int startSpeed = 100;            // the speed when the recorded play began
+uint64_t choiceKeys;             // keys standing for a pause-menu choice taken in this frame
 }
 
 // The full name of path as it would be written: through its links when it exists, else
@@ -90,16 +99,25 @@ int StartRecording(const char *file, unsigned long runSeed, int padConnected)
 
 int Recording() { return recording; }
 
+void NotePauseChoiceTaken(int choice)
+{
+    if (choice == PauseChoiceRetry)
+        choiceKeys |= HeldQ;
+    else if (choice == PauseChoiceTitle)
+        choiceKeys |= HeldEsc;
+}
+
 void RecordFrame(uint64_t held)
 {
-    TapeFrame(RecordedKeys(held));
+    const uint64_t keys = RecordedKeys(held) | choiceKeys;
+    choiceKeys = 0;
+    TapeFrame(keys);
     if (!recording)
         return;
-    uint64_t keys = RecordedKeys(held);
-    if (!runs.empty() && runs.back().keys == keys)
+    if (!runs.empty() && runs.back().keys == keys && !runs.back().speed)
         runs.back().count++;
     else
-        runs.push_back({1, keys});
+        runs.push_back({1, keys, 0});
     frames++;
 }
 
@@ -120,6 +138,12 @@ static void DropFramesFrom(long frame)
 
 void NoteRecordingEvent(const char *name, int value, int ms)
 {
+    if (strcmp(name, "speed") == 0) {
+        appliedSpeed = value;
+        if (recording && stage)
+            runs.push_back({0, 0, value});
+        return;
+    }
     if (!recording || stage)
         return;
     if (strcmp(name, "title") == 0 && titleFrame < 0) {
@@ -127,6 +151,7 @@ void NoteRecordingEvent(const char *name, int value, int ms)
     } else if (strcmp(name, "stage") == 0) {
         stage = value;
         frameMs = ms;
+        startSpeed = appliedSpeed;
         if (titleFrame >= 0)
             DropFramesFrom(titleFrame);
     }
@@ -171,8 +196,11 @@ void FinishRecording()
         text += "@stage " + std::to_string(stage) + "\n";
     if (pad)
         text += "@pad\n";
+    text += "@game-keys\n";
+    text += "@speed " + std::to_string(startSpeed) + "\n";
     for (const Run &r : runs)
-        text += std::to_string(r.count) + " " + RecordedKeyNames(r.keys) + "\n";
+        text += r.speed ? "@speed " + std::to_string(r.speed) + "\n"
+                        : std::to_string(r.count) + " " + RecordedKeyNames(r.keys) + "\n";
     int error = ReplaceFile(path.c_str(), text.data(), text.size());
     if (error)
         fprintf(stderr, "vortane: cannot write the recording to %s: %s\n", path.c_str(), strerror(error));

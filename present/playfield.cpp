@@ -1,4 +1,4 @@
-// playfield.cpp -- the play field around the player: tiles, objects with their blasts, the player
+// playfield.cpp -- the play field around the player: tiles, objects with their blasts, the boss's marks, the player
 //
 // The view is centred on the player. A world point (wx, wy) shows at
 // (240 + 48*(wx - px), 240 + 48*gravitySign*(wy - py)): under reversed gravity the world
@@ -11,6 +11,7 @@
 #include "world/blast.h"
 #include "world/world.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The boss's blast pictures, centred on the boss.
@@ -120,6 +121,43 @@ static void DrawBossShot(double px, double py)
     SetBlendMode(BlendNone, 0);
 }
 
+// Where the boss will dig, on the boss stages whose boss has no shot (the last stage's ring
+// shows it there). While the boss stands still before marking (2.5 to 3 s) a thin frame
+// follows the cell under the player's feet, the cell it is about to mark; once marked (just
+// past 3 s) a thick frame stays on that cell and fills from its centre until the boss acts
+// on it (just past 4 s). Drawn like a 48-pixel object at the cell, so it mirrors with gravity.
+static void DrawDigMark(double px, double py)
+{
+    const StageObject &boss = objectTable[1];
+    if (stageNumber == BossStage || boss.kind != KindBoss || !IsLive(boss))
+        return;
+    double cx, cy;
+    double filled = -1;   // 0..1 of the way from the mark to the dig; -1 while only taking aim
+    if (bossTarget.kind == BossMarking && boss.timer > 2.5 && boss.timer <= 3.0) {
+        cx = Cell(px);
+        cy = Cell(py) + gravitySign;
+    } else if (bossTarget.kind == BossActing) {
+        cx = bossTarget.x;
+        cy = bossTarget.y;
+        filled = std::clamp(boss.timer - 3.0, 0.0, 1.0);
+    } else {
+        return;
+    }
+    const int x = PlayerCorner + (int)(TilePixels * (cx - px));
+    const int y = PlayerCorner + gravitySign * (int)(TilePixels * (cy - py));
+    const uint32_t colour = ColourFromRgb(255, 128, 255);   // the colour of the last boss's shot
+    SetBlendMode(BlendAlpha, 180);
+    const int thickness = filled < 0 ? 2 : 4;
+    for (int i = 0; i < thickness; i++)
+        DrawBox(x + i, y + i, x + TilePixels - i, y + TilePixels - i, colour, 0);
+    if (filled > 0) {
+        const int half = (int)(20 * filled);
+        SetBlendMode(BlendAlpha, 110);
+        DrawBox(x + 24 - half, y + 24 - half, x + 24 + half, y + 24 + half, colour, 1);
+    }
+    SetBlendMode(BlendNone, 0);
+}
+
 void DrawObjects()
 {
     const double px = objectTable[0].x;
@@ -146,6 +184,7 @@ void DrawObjects()
         }
     }
     DrawBossShot(px, py);
+    DrawDigMark(px, py);
 }
 
 void DrawPlayer(int step)

@@ -25,7 +25,8 @@ int TilePicture(int code);
 
 // Paints the tile window around the player, every cell opaque.
 void DrawTiles();
-// Paints slots 1..objectCount-1 and the boss's shot; each dying slot's blast advances
+// Paints slots 1..objectCount-1, the boss's shot (last stage) or its dig mark (the other boss
+// stages); each dying slot's blast advances
 // (AdvanceBlast) right after it is painted.
 void DrawObjects();
 void DrawPlayer(int step);         // step -1, 0, +1: the walking stride

@@ -16,7 +16,8 @@
 //                    does, 1 when it does not or cannot be read
 //
 // The script's "@frame-ms", "@seed", "@stage" and "@pad" lines set what the options set;
-// an option given on the command line wins. A condition step that never holds stops the
+// an option given on the command line wins. "@game-keys" passes the keys on without the
+// player's bindings, and "@speed N" sets the game speed from where it stands. A condition step that never holds stops the
 // run with a line on standard error, "scriptFailure" in the state and exit status 3.
 #include "game/rungame.h"
 #include "present/times.h"
@@ -320,6 +321,7 @@ int main(int argc, char **argv)
         SetHeadlessStartStage(settings.stage);
     if (settings.pad > 0)
         SetHeadlessPadConnected(1);
+    SetHeadlessGameKeys(settings.gameKeys);
     SetHeadlessConditionReader(ReadWorldForScript);
     SetHeadlessScript(steps);
 

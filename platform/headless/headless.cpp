@@ -23,6 +23,7 @@ static int frameMilliseconds = 16;
 static unsigned long seedGiven = 1;
 static int startStage;
 static int padConnected;
+static int gameKeys;                     // 1: the script's keys are the game's own, bound already
 static long maxFrames;
 static std::string untilEvent;
 static std::vector<std::pair<long, std::string>> shots;
@@ -47,6 +48,8 @@ void SetHeadlessScript(const std::vector<ScriptStep> &steps)
     stepStart = frames;
     scriptFailure.clear();
     stepEnds.clear();
+    // A speed set by an earlier script's "@speed" goes; this one's own is set as it is reached.
+    SetRunSpeed(0);
     // Room for every step's end now, so that noting one during play never allocates.
     stepEnds.reserve(steps.size());
     AdvanceScript();
@@ -65,6 +68,7 @@ void SetHeadlessSeed(unsigned long seed)
 }
 void SetHeadlessStartStage(int stage) { startStage = stage; }
 void SetHeadlessPadConnected(int connected) { padConnected = connected ? 1 : 0; }
+void SetHeadlessGameKeys(int asRead) { gameKeys = asRead ? 1 : 0; }
 void SetHeadlessMaxFrames(long n) { maxFrames = n; }
 void SetHeadlessUntilEvent(const std::string &name) { untilEvent = name; }
 void AddHeadlessShot(long frame, const std::string &path) { shots.push_back({frame, path}); }
@@ -162,6 +166,8 @@ static bool AdvanceScript()
             }
             return false;
         }
+        if (s.speed)
+            SetRunSpeed(s.speed);
         stepIndex++;
         stepStart = s.until.empty() ? stepStart + s.count : frames;
         stepEnds.push_back(stepStart);
@@ -177,10 +183,12 @@ static uint64_t StepKeys()
     return stepIndex < script.size() ? script[stepIndex].keys : 0;
 }
 
-// The keys held for an input read made now: the step's, through the player's bindings.
+// The keys held for an input read made now: the step's, through the player's bindings;
+// a recording's or a record's keys are the game's own already, bound when they were played.
 static uint64_t HeldKeys()
 {
-    return SwallowChosenKeys(BoundKeys(StepKeys()));
+    const uint64_t keys = StepKeys();
+    return SwallowChosenKeys(gameKeys || PlaybackActive() ? keys : BoundKeys(keys));
 }
 
 // A Close covering the frame about to be presented closes the window for good, whether

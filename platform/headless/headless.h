@@ -56,6 +56,9 @@ struct ScriptStep {
     std::vector<ScriptClause> until = {};
     long maxFrames = 0;
     int line = 0;                       // line of the script text, for messages
+    // A "@speed N" line: a step of no frames that sets the game speed (percent) from the
+    // next frame on; 0 for every other step.
+    int speed = 0;
 };
 
 // What a script's "@" lines ask for; 0 or -1 where a line did not say.
@@ -71,6 +74,9 @@ struct ScriptSettings {
     unsigned long long chance = 0;
     long clearMs = -1;
     long endingMs = -1;
+    // "@game-keys": the steps hold the keys as the game read them, after the player's own
+    // bindings (a recording), so the runner does not bind them again.
+    bool gameKeys = false;
 };
 
 struct RecordedEvent {
@@ -106,6 +112,8 @@ void SetHeadlessFrameMilliseconds(int ms);
 void SetHeadlessSeed(unsigned long seed);
 void SetHeadlessStartStage(int stage);
 void SetHeadlessPadConnected(int connected);   // what PadConnected answers (default 0)
+// 1: the script's keys reach the game as they stand, not through the player's bindings.
+void SetHeadlessGameKeys(int asRead);
 void SetHeadlessMaxFrames(long frames);     // 0: no limit but the script's
 void SetHeadlessUntilEvent(const std::string &name);
 void AddHeadlessShot(long frame, const std::string &path);

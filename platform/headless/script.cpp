@@ -212,6 +212,14 @@ static int ParseSetting(const std::vector<std::string> &fields, ScriptSettings *
         out->pad = 1;
         return 0;
     }
+    if (name == "@game-keys") {
+        if (fields.size() != 1) {
+            *why = "'@game-keys' takes no value";
+            return -1;
+        }
+        out->gameKeys = true;
+        return 0;
+    }
     if (name == "@chance") {
         // The generator's whole state: up to 20 digits, below 2^64.
         const std::string digits = fields.size() == 2 ? fields[1] : "";
@@ -285,6 +293,16 @@ int ParseReplayScript(const std::string &text, std::vector<ScriptStep> &steps, s
                 *error = "script line " + std::to_string(lineNumber) + ": " + EscapeControlBytes(reason);
             return -1;
         };
+        if (fields[0] == "@speed") {
+            // Not a setting of the whole run but a step: the speed changes where it stands.
+            ScriptStep step{0, 0};
+            step.line = lineNumber;
+            step.speed = fields.size() == 2 && AllDigits(fields[1]) && fields[1].size() <= 3 ? atoi(fields[1].c_str()) : 0;
+            if (step.speed != 100 && step.speed != 90 && step.speed != 80 && step.speed != 70 && step.speed != 60)
+                return fail("'@speed' wants one of 100, 90, 80, 70 or 60");
+            steps.push_back(step);
+            continue;
+        }
         if (fields[0][0] == '@') {
             if (ParseSetting(fields, &read, &why) != 0)
                 return fail(why);
@@ -390,6 +408,8 @@ static std::string NumberText(double v)
 
 std::string FormatScriptStep(const ScriptStep &step)
 {
+    if (step.speed)
+        return "@speed " + std::to_string(step.speed);
     if (step.until.empty())
         return std::to_string(step.count) + " " + KeysText(step.keys);
     std::string text = KeysText(step.keys);

@@ -76,11 +76,11 @@ TEST(Record, ARecordedRunReplaysFrameForFrameToTheSameEnd)
         {"the boss stage, whose moves take random numbers, at 17 ms with pauses and sound keys in it",
          "--data '" + data + "' --stage 50 --seed 77 --frame-ms 17",
          "108 -\n312 -\n1 P\n30 Left+Z\n1 P\n135 Right\n1 M\n1 -\n1 Minus\n250 -\n135 Left\n1 Z\n300 -\n400 Right\n",
-         {"@frame-ms 17", "@seed 77", "@stage 50"}},
+         {"@frame-ms 17", "@seed 77", "@stage 50", "@game-keys", "@speed 100"}},
         {"from the title: START, a walk, a flip, a retry and back to the title",
          "--data '" + room + "' --seed 5",
          "32 -\n1 Down\n1 -\n1 Up\n1 -\n1 Z\n140 -\n60 Right\n1 Up\n90 -\n40 Left\n1 Q\n80 -\n30 Right+F11\n1 Esc\n20 -\n",
-         {"@frame-ms 16", "@seed 5", "@stage 1"}},
+         {"@frame-ms 16", "@seed 5", "@stage 1", "@game-keys", "@speed 100"}},
     };
     for (const Case &c : cases) {
         std::string recording = TempPath("run.txt");
@@ -151,6 +151,82 @@ TEST(Record, AnEarlierRecordingStaysWholeUntilTheRunEnds)
     FinishRecording();
     EXPECT_NE(ReadText(path).find("@seed 9\n"), std::string::npos) << "the new run replaces it at the end";
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+// A menu key pressed once: held for a frame, then let go for a frame.
+std::string Press(const std::string &key, int times = 1)
+{
+    std::string out;
+    for (int i = 0; i < times; i++)
+        out += "1 " + key + "\n1 -\n";
+    return out;
+}
+
+// The picture the run presents last.
+DecodedPicture LastPicture(const std::string &args, const std::string &script, long frames)
+{
+    const std::string shot = TempPath("last.png");
+    ReplayRun run = RunReplay(args + " --shot " + std::to_string(frames - 1) + ":'" + shot + "'", script);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    return ReadShot(shot);
+}
+
+// What the pause menu does to play is recorded too: a game speed chosen in its options,
+// its RETRY and its TITLE. The replay needs neither the menu nor the settings the run had:
+// it is played here beside settings that ask for another speed and bind the keys otherwise.
+TEST(Record, ThePauseMenusRetryTitleAndSpeedReplayToTheSamePicture)
+{
+    const std::string room = MakeStageFolder({{1, Room()}});
+    const std::string args = "--data '" + room + "' --stage 1 --seed 5";
+    // The pauses show 125 frames more than they take from play, 2 s of the clock, so the
+    // clock-driven two-frame animations stand the same in both runs at the end.
+    const std::string script =
+        std::to_string(FirstPlayFrame(16)) + " -\n30 Right\n"
+        // OPTIONS, GAME SPEED two steps slower (80%), back, then RETRY
+        "1 P\n1 -\n" + Press("Down", 3) + Press("Z") + Press("Down", 4) + Press("Right", 2) + Press("Esc") +
+        Press("Up", 2) + "60 -\n1 Z\n40 Z+Right\n1 -\n20 Left\n"
+        // TITLE, then START again
+        "1 P\n1 -\n" + Press("Down", 4) + "29 -\n1 Enter\n40 -\n1 Z\n200 -\n30 Right\n";
+    const std::string recording = TempPath("run.txt");
+    setenv("VORTANE_RECORD", recording.c_str(), 1);
+    ReplayRun played = RunReplay(args, script);
+    unsetenv("VORTANE_RECORD");
+    ASSERT_EQ(played.status, 0) << played.errors;
+    const std::string text = ReadText(recording);
+    for (const char *line : {"\n@game-keys\n", "\n@speed 100\n", "\n@speed 80\n", "Q\n", "Esc\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in:\n" << text;
+    EXPECT_EQ(text.find("@speed 60"), std::string::npos) << text;
+
+    // Beside settings of another speed, and then of other keys as well.
+    auto replay = [&](const std::string &settings) {
+        const std::string save = TempPath("save.dat");
+        std::ofstream(std::filesystem::path(save).parent_path() / "settings.txt") << settings;
+        const std::string replayArgs = "--data '" + room + "' --save '" + save + "'";
+        ReplayRun replayed = RunReplay(replayArgs, text);
+        EXPECT_EQ(replayed.status, 0) << replayed.errors << "\n" << text;
+        EXPECT_EQ(Outcome(replayed.state), Outcome(played.state)) << settings;
+        return std::make_pair(replayArgs, replayed);
+    };
+    const auto [replayArgs, replayed] = replay("speed 60\n");
+    replay("key_0 45\nkey_1 44\nspeed 70\n");
+    int speeds = 0, retries = 0, titles = 0;
+    for (const json &e : replayed.state["events"]) {
+        speeds += e[1] == "speed" && e[2] == 80;
+        retries += e[1] == "retry";
+        titles += e[1] == "title";
+    }
+    EXPECT_EQ(speeds, 1);
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(titles, 2);
+
+    // The hints name the keys of the player watching, so the picture is compared beside
+    // keys as they came.
+    const long playedFrames = played.state["frames"], replayedFrames = replayed.state["frames"];
+    ASSERT_EQ((playedFrames - replayedFrames) * 16 % 1000, 0) << playedFrames << " " << replayedFrames;
+    const DecodedPicture before = LastPicture(args, script, playedFrames);
+    const DecodedPicture after = LastPicture(replayArgs, text, replayedFrames);
+    ASSERT_GT(before.width, 0);
+    EXPECT_TRUE(before.pixels == after.pixels) << "the last pictures differ";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -116,6 +117,78 @@ int HoldInstanceMark()
         return -1;
     }
     return fd;
+}
+
+// The pointer as the display shows it now, read with the XFixes extension through the
+// system's own X libraries (looked up at run time, so the test needs no X headers).
+class DisplayPointer {
+public:
+    DisplayPointer()
+    {
+        x11 = dlopen("libX11.so.6", RTLD_NOW);
+        fixes = dlopen("libXfixes.so.3", RTLD_NOW);
+        if (!x11 || !fixes)
+            return;
+        open = (void *(*)(const char *))dlsym(x11, "XOpenDisplay");
+        close = (int (*)(void *))dlsym(x11, "XCloseDisplay");
+        release = (int (*)(void *))dlsym(x11, "XFree");
+        image = (Image * (*)(void *)) dlsym(fixes, "XFixesGetCursorImage");
+        if (open && close && release && image)
+            display = open(nullptr);
+    }
+    ~DisplayPointer()
+    {
+        if (display)
+            close(display);
+        if (fixes)
+            dlclose(fixes);
+        if (x11)
+            dlclose(x11);
+    }
+    bool Usable() const { return display != nullptr; }
+    // 1: some pixel of the pointer can be seen, 0: it is wholly transparent, -1: unknown.
+    int Shown()
+    {
+        Image *cursor = image(display);
+        if (!cursor)
+            return -1;
+        int seen = 0;
+        for (int i = 0; i < cursor->width * cursor->height && !seen; i++)
+            seen = (cursor->pixels[i] >> 24 & 0xFF) != 0;
+        release(cursor);
+        return seen;
+    }
+
+private:
+    // XFixesCursorImage, field for field.
+    struct Image {
+        short x, y;
+        unsigned short width, height, xhot, yhot;
+        unsigned long serial;
+        unsigned long *pixels;
+        unsigned long atom;
+        const char *name;
+    };
+    void *x11 = nullptr, *fixes = nullptr, *display = nullptr;
+    void *(*open)(const char *) = nullptr;
+    int (*close)(void *) = nullptr;
+    int (*release)(void *) = nullptr;
+    Image *(*image)(void *) = nullptr;
+};
+
+// The output of a shell command, its last line break taken off.
+std::string Output(const std::string &command)
+{
+    std::string out;
+    FILE *pipe = popen(command.c_str(), "r");
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    if (pipe)
+        pclose(pipe);
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
 }
 
 }  // namespace
@@ -234,5 +307,60 @@ TEST(GameWindow, ASecondCopyRefusesToStartWhileTheFirstRuns)
     EXPECT_EQ(firstStatus, 0) << "closing the window ends the game with status 0";
     EXPECT_FALSE(InstanceMarkHeld()) << "the mark goes with the copy that held it";
 
+    std::filesystem::remove_all(folder);
+}
+
+// Over the picture in play the pointer hides, and shows again as soon as the mouse moves.
+TEST(GameWindow, ThePointerHidesInPlayAndShowsWhenTheMouseMoves)
+{
+    ASSERT_FALSE(InstanceMarkHeld()) << "the lock name is this test's own";
+    if (!getenv("DISPLAY") || !*getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a display (DISPLAY)";
+    if (system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs xdotool to move the mouse and press keys";
+    DisplayPointer pointer;
+    if (!pointer.Usable() || pointer.Shown() < 0)
+        GTEST_SKIP() << "needs the X libraries with XFixes to see the pointer";
+
+    char folderTemplate[] = "/tmp/vortane-window-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    std::string folder = folderTemplate;
+    LinkGameData(folder);
+    pid_t game = StartGame(folder);
+    ASSERT_GT(game, 0);
+    std::string window;
+    for (int waited = 0; waited < 30000 && window.empty() && WaitForExit(game, 0) < 0; waited += 200) {
+        usleep(200 * 1000);
+        window = Output("xdotool search --pid " + std::to_string(game) + " --onlyvisible --name '^Vortane$' 2>/dev/null"
+                        " | head -n 1");
+    }
+    ASSERT_FALSE(window.empty()) << "the game's window never showed";
+    // The pointer over the window, the keyboard to it; then Enter on the title (START) until
+    // play has begun and the pointer, left alone, hides.
+    EXPECT_EQ(system(("xdotool mousemove --window " + window + " 320 240 windowfocus " + window +
+                      " >/dev/null 2>&1").c_str()), 0);
+    int shown = 1;
+    for (int waited = 0; waited < 20000 && shown != 0; waited += 250) {
+        if (waited % 1000 == 0) {
+            EXPECT_EQ(system("xdotool key Return >/dev/null 2>&1"), 0);
+        }
+        usleep(250 * 1000);
+        shown = pointer.Shown();
+    }
+    EXPECT_EQ(shown, 0) << "the pointer hides over the picture in play";
+    EXPECT_EQ(system(("xdotool mousemove --window " + window + " 330 250 >/dev/null 2>&1").c_str()), 0);
+    for (int waited = 0; waited < 3000 && shown != 1; waited += 50) {
+        usleep(50 * 1000);
+        shown = pointer.Shown();
+    }
+    EXPECT_EQ(shown, 1) << "a move of the mouse shows it again";
+
+    kill(game, SIGTERM);
+    int status = WaitForExit(game, 20000);
+    if (status < 0) {
+        kill(game, SIGKILL);
+        WaitForExit(game, 5000);
+    }
+    EXPECT_EQ(status, 0) << "closing the window ends the game";
     std::filesystem::remove_all(folder);
 }

@@ -285,6 +285,7 @@ TEST_F(PlayField, BossShotRingShowsOnlyOnTheLastStageDuringItsFlight)
     const Case cases[] = {
         {50, StateLive, 3.1, true, "stage 50, live, in the fourth second: the ring shows"},
         {49, StateLive, 3.1, false, "no ring on any other stage"},
+        {43, StateLive, 3.1, false, "nor on another boss stage, which shows its dig mark instead"},
         {50, StateLive, 2.99, false, "not before the shot leaves"},
         {50, StateLive, 4.0, false, "not once it has landed"},
         {50, StateDying, 3.1, false, "slot 1 must be live"},
@@ -319,6 +320,64 @@ TEST_F(PlayField, BossShotRingShowsOnlyOnTheLastStageDuringItsFlight)
     SetBlendMode(BlendNone, 0);
     DrawBox(0, 0, 1, 1, ColourFromRgb(1, 2, 3), 1);
     EXPECT_EQ(Pixel(0, 0), ColourFromRgb(1, 2, 3)) << "the blend mode is back to none after the ring";
+}
+
+TEST_F(PlayField, DigMarkShowsOnTheOtherBossStagesFromAimToDig)
+{
+    for (int f = 0; f < 4; f++) {
+        kindTable[KindBoss].frames[f] = -1;
+        kindTable[KindFlyer].frames[f] = -1;
+    }
+    bossTarget.x = 14.0;
+    bossTarget.y = 11.0;
+    enum Shows { Nothing, Aim, Mark };
+    struct Case {
+        int stage, kind;
+        uint8_t state, phase;
+        double timer;
+        int gravity;
+        Shows shows;
+        const char *why;
+    };
+    const Case cases[] = {
+        {43, KindBoss, StateLive, BossActing, 3.5, 1, Mark, "marked: a thick frame on the mark, filling"},
+        {39, KindBoss, StateLive, BossActing, 3.5, -1, Mark, "the mark mirrors with gravity like an object"},
+        {43, KindBoss, StateLive, BossMarking, 2.7, 1, Aim, "standing before the mark: a thin frame under the feet"},
+        {46, KindBoss, StateLive, BossMarking, 2.7, -1, Aim, "under the feet is up when gravity is"},
+        {43, KindBoss, StateLive, BossMarking, 2.4, 1, Nothing, "still walking: no aim yet"},
+        {43, KindBoss, StateLive, BossSummoning, 4.1, 1, Nothing, "the dig is done: the mark is gone"},
+        {43, KindBoss, StateDying, BossActing, 3.5, 1, Nothing, "a dying boss marks nothing"},
+        {43, KindFlyer, StateLive, BossActing, 3.5, 1, Nothing, "no boss in slot 1: slot 29 is an ordinary object"},
+        {50, KindBoss, StateLive, BossActing, 3.5, 1, Nothing, "the last stage shows its shot instead"},
+    };
+    for (const Case &c : cases) {
+        stageNumber = c.stage;
+        gravitySign = c.gravity;
+        objectTable[1] = StageObject{(uint8_t)c.kind, 5.0, 10.0, c.state, 0, -1, c.timer};
+        bossTarget.kind = c.phase;
+        objectCount = 2;
+        FillScreen(Marker);
+        DrawObjects();
+        // The mark's cell (14, 11) is two columns right of the player and a row below him
+        // in the world, mirrored on the screen with gravity; the aim's is the cell under his
+        // feet (12, 10 + gravity), which the screen always shows right below him.
+        const int markX = 216 + 96, markY = 216 + 48 * c.gravity;
+        const int aimX = 216, aimY = 216 + 48;
+        const bool markEdge = Pixel(markX + 3, markY + 24) != Marker;
+        const bool aimEdge = Pixel(aimX, aimY + 24) != Marker;
+        EXPECT_EQ(markEdge, c.shows == Mark) << c.why;
+        EXPECT_EQ(aimEdge, c.shows == Aim) << c.why;
+        if (c.shows == Mark) {
+            EXPECT_NE(Pixel(markX + 24, markY + 24), Marker) << "half way to the dig the mark is filling";
+            EXPECT_EQ(Pixel(markX + 6, markY + 24), Marker) << "between frame and fill the cell shows through";
+            EXPECT_NE(Pixel(markX + 3, markY + 24), ColourFromRgb(255, 128, 255)) << "the mark is blended";
+        }
+        if (c.shows == Aim) {
+            EXPECT_EQ(Pixel(aimX + 2, aimY + 24), Marker) << "the aim is a thin frame";
+        }
+    }
+    DrawBox(0, 0, 1, 1, ColourFromRgb(1, 2, 3), 1);
+    EXPECT_EQ(Pixel(0, 0), ColourFromRgb(1, 2, 3)) << "the blend mode is back to none after the mark";
 }
 
 TEST_F(PlayField, PlayerFrameFollowsFacingAndStride)
