@@ -260,3 +260,55 @@ void NoteRunEnd()
         clearWasBest = runBestMs == ms;   // only a record that holds is a new best
     }
 }
+
+// Says on screen, for a moment, that a recording cannot be watched.
+static void ShowCannotWatch()
+{
+    ClearScreen();
+    DrawText(40, 200, "THIS RECORDING CANNOT BE WATCHED", ColourFromRgb(255, 255, 255), fontMenu);
+    DrawText(40, 250, "IT IS DAMAGED OR IS NO RECORDING OF PLAY", ColourFromRgb(255, 255, 255), fontSmall);
+    PresentFrame();
+    WaitMilliseconds(2000);
+}
+
+// A recording starts on a stage that exists, at a frame time play can have.
+static bool Watchable(const RecordInfo &info)
+{
+    return info.stage >= 1 && info.stage <= TimedStages && info.frameMs >= 1 && info.frameMs <= 100;
+}
+
+int CheckRecordingFile(const char *path, char *error, int errorSize)
+{
+    RecordInfo info;
+    if (StartFilePlayback(path, 1, 0, &info) != 0) {
+        snprintf(error, (size_t)errorSize, "%s cannot be read as a recording of play", path);
+        return -1;
+    }
+    EndPlayback();
+    if (!Watchable(info)) {
+        snprintf(error, (size_t)errorSize, "%s names no stage from 1 to 50 or no frame time from 1 to 100 ms", path);
+        return -1;
+    }
+    return 0;
+}
+
+int WatchRecording(const char *path, int stage)
+{
+    char name[32];
+    RecordName(name, sizeof name, stage);
+    RecordInfo info;
+    const int started = path ? StartFilePlayback(path, 0, MeasurePresents, &info)
+                             : StartRecordPlayback(name, 0, MeasurePresents, &info);
+    if (started != 0 || !Watchable(info)) {
+        if (started == 0)
+            EndPlayback();
+        fprintf(stderr, "vortane: %s%s cannot be watched: it is damaged or no recording of play\n",
+                path ? "" : "records/", path ? path : name);
+        ShowCannotWatch();
+        return -1;
+    }
+    ClearScreen();
+    PlayRecord(info, PlayingWatched);
+    ClearScreen();
+    return 0;
+}

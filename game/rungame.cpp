@@ -2,6 +2,7 @@
 #include "game/rungame.h"
 #include "game/contacts.h"
 #include "game/gravityflip.h"
+#include "game/options.h"
 #include "game/records.h"
 #include "game/titlemenu.h"
 #include "platform/platform.h"
@@ -250,6 +251,8 @@ int RunGame()
     LoadStartupAssets();
     LoadHintFont();
     LoadBestTimes();
+    if (optionValues[OptionWatch])
+        WatchRecording(optionValues[OptionWatch], 0);
     for (;;)
         PlayFromTitle();
 }

@@ -279,8 +279,8 @@ void DrawKeys()
 int PlaySpeedPercent()
 {
     ReadOptions();
-    // A recording plays at the frame time it was made at, whatever the player chose.
-    return PlaybackActive() ? 100 : speed;
+    // A recording plays at the speed it was made at, whatever the player chose.
+    return PlaybackActive() ? PlaybackSpeed() : speed;
 }
 
 int RunTimerChosen()

@@ -19,17 +19,23 @@ namespace fs = std::filesystem;
 
 const std::string dataOption = "--data '" VORTANE_SOURCE_DIR "/data'";
 
-// Stage 7 played from its solution past the clear: the record the game wrote, made once.
-const std::string &RecordOfStage7()
+// Stage 7 played from its solution past the clear, made once: the save it left (stage 8),
+// beside it the settings and the record the game wrote.
+const std::string &SaveAfterStage7()
 {
-    static const std::string record = [] {
-        const std::string save = TempPath("save.dat");
-        ReplayRun run = RunReplay(dataOption + " --stage 7 --save '" + save + "'",
+    static const std::string save = [] {
+        const std::string path = TempPath("save.dat");
+        ReplayRun run = RunReplay(dataOption + " --stage 7 --save '" + path + "'",
                                   ReadText(VORTANE_SOURCE_DIR "/tests/fixtures/solutions/stage07.txt") + "200 -\n");
         EXPECT_EQ(run.status, 0) << run.errors;
-        return ReadText(fs::path(save).parent_path() / "records" / "stage07.txt");
+        return path;
     }();
-    return record;
+    return save;
+}
+
+std::string RecordOfStage7()
+{
+    return ReadText(fs::path(SaveAfterStage7()).parent_path() / "records" / "stage07.txt");
 }
 
 long Claim(const std::string &record)
@@ -129,6 +135,72 @@ TEST_F(BestTimes, AFaultyOrEditedRecordIsNoBestIsSaidAndIsLeftWhereItIs)
             EXPECT_EQ(ReadText(folder + "/stage07.txt"), c.record) << "the record itself is untouched";
         }
     }
+}
+
+std::vector<int> Events(const nlohmann::json &state, const std::string &name)
+{
+    std::vector<int> values;
+    for (const auto &e : state["events"])
+        if (e[1] == name)
+            values.push_back(e[2]);
+    return values;
+}
+
+// On the CONTINUE line X watches the picked stage's best; everything else of the picker is
+// as it was, and watching changes no file.
+TEST(WatchingABest, XOnTheContinueLineWatchesThePickedStagesBestAndChangesNothing)
+{
+    const std::string record = RecordOfStage7();
+    ASSERT_FALSE(record.empty());
+    const struct {
+        const char *what;
+        std::string keys;            // from the first menu pass: START selected, stage 8 picked
+        std::vector<int> stages;     // "stage" events: the watched play, then the chosen one
+        std::vector<int> clears;
+    } cases[] = {
+        {"watched to its end, then CONTINUE again on the same pick",
+         "1 Down\n1 -\n1 Left\n1 -\n1 X\n900 -\n1 Z\n", {7, 7}, {7}},
+        {"watched at 4x, paused and stepped: the same play",
+         "1 Down\n1 -\n1 Left\n1 -\n1 X\n1 Up\n1 -\n1 Up\n100 -\n1 P\n1 -\n1 Right\n1 -\n1 Right\n30 -\n1 Space\n"
+         "900 -\n1 Z\n", {7, 7}, {7}},
+        {"Escape ends the watching", "1 Down\n1 -\n1 Left\n1 -\n1 X\n100 -\n1 Esc\n60 -\n1 Z\n", {7, 7}, {}},
+        {"no best for the picked stage: X does nothing", "1 Down\n1 -\n1 X\n1 -\n1 Z\n", {8}, {}},
+        {"X on START does nothing", "1 X\n1 -\n1 Z\n", {1}, {}},
+        {"Left picks and Z plays as ever", "1 Down\n1 -\n1 Left\n1 -\n1 Z\n", {7}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string save = TempPath("save.dat");
+        const fs::path folder = fs::path(save).parent_path();
+        fs::copy_file(SaveAfterStage7(), save);
+        fs::copy_file(fs::path(SaveAfterStage7()).parent_path() / "settings.txt", folder / "settings.txt");
+        fs::create_directories(folder / "records");
+        std::ofstream(folder / "records" / "stage07.txt") << record;
+        const std::string saveBefore = ReadText(save), settingsBefore = ReadText(folder / "settings.txt");
+        ReplayRun run = RunReplay(dataOption + " --save '" + save + "'", "32 -\n" + c.keys + "30 -\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(Events(run.state, "stage"), c.stages);
+        EXPECT_EQ(Events(run.state, "clear"), c.clears);
+        EXPECT_EQ(ReadText(save), saveBefore) << "no save written";
+        EXPECT_EQ(ReadText(folder / "settings.txt"), settingsBefore);
+        EXPECT_EQ(ReadText(folder / "records" / "stage07.txt"), record);
+    }
+}
+
+TEST(WatchingABest, ARecordingTheProgramCannotPlayEndsItBeforeTheWindowOpens)
+{
+    const std::string bad = TempPath("bad.txt");
+    std::ofstream(bad) << "@frame-ms 16\n@stage 99\n31 -\n10 Right\n";
+    const std::string command = "'" VORTANE_BINARY_DIR "/vortane' " + dataOption + " --watch '" + bad + "' 2>&1";
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string said;
+    char line[512];
+    while (fgets(line, sizeof line, pipe))
+        said += line;
+    const int raw = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    EXPECT_NE(said.find(bad), std::string::npos) << said;
 }
 
 }  // namespace
