@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 # Debian packages, one group per need; add a package to the group that needs it.
 play_packages="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libjpeg-dev libfontconfig-dev"
-test_packages="libgtest-dev nlohmann-json3-dev xvfb xauth desktop-file-utils appstream xdotool dpkg-dev file"
+test_packages="libgtest-dev nlohmann-json3-dev xvfb xauth desktop-file-utils appstream xdotool x11-utils dpkg-dev file"
 
 usage() {
   echo "usage: ./setup.sh play | ./setup.sh test" >&2

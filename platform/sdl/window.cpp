@@ -22,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -47,7 +48,6 @@ static SDL_Window *window;
 static SDL_Renderer *renderer;           // the GPU way only
 static SDL_Texture *texture;
 static SDL_Texture *bigTexture;          // the picture magnified by a whole number, to be scaled down smoothly
-static SDL_Surface *bigSurface;          // the same for the window-surface way
 static int askedScale = 2;               // the window's whole magnification the game asked for
 static int softwarePresent;              // 1: whole-pixel magnification into the window's surface
 static SDL_Surface *frameSurface;        // the picture, for a window surface of another pixel format
@@ -61,6 +61,7 @@ static int instanceLock = -1;            // the bound socket that marks this cop
 constexpr int PointerShownMs = 1500;     // the pointer stays this long after the mouse last moved
 static int pointerHidden;
 static int pointerMovedAt = -PointerShownMs;   // NowMilliseconds of the last move
+static int fittedFrame = -1;             // px of the window's frame (all four sides) at the last fit
 
 static long long refreshNs;              // one display refresh
 static int pacing;                       // 1: presents do not wait for the blank, so we wait
@@ -225,6 +226,7 @@ static void FitWindowToDesktop(int wanted)
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
+    fittedFrame = top + left + bottom + right;
     int scale = FittingScale(wanted, usable, left + right, top + bottom);
     int w = ScreenWidth * scale, h = ScreenHeight * scale;
     const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
@@ -293,6 +295,96 @@ static void MagnifyInto(SDL_Surface *surface, const uint32_t *pixels, const SDL_
     }
 }
 
+// One pixel of the output between two of the picture: the first, the second, and the
+// share of the second out of 256.
+struct Tap {
+    int first, second, weight;
+};
+static std::vector<Tap> columnTaps, rowTaps;
+static std::vector<uint32_t> scaledRows[2];  // picture rows scaled across, for the output rows
+static int scaledRow[2] = {-1, -1};          // which picture row each holds
+static std::vector<uint32_t> shownPicture;   // the picture the surface shows scaled now
+static bool rowChanged[ScreenHeight];        // the picture's row differs from the one shown
+
+// Where an output of out pixels takes each pixel from, when a line of in pixels is
+// magnified by the whole number k and that is smoothed down to out: an output pixel whose
+// two nearest magnified pixels come from one picture pixel is that pixel, and only one
+// on the seam between two mixes them.
+static void MakeTaps(std::vector<Tap> &taps, int out, int in, int k)
+{
+    const int big = in * k;
+    taps.resize((size_t)out);
+    for (int x = 0; x < out; x++) {
+        double u = (x + 0.5) * big / out - 0.5;
+        u = u < 0 ? 0 : u > big - 1 ? big - 1 : u;
+        const int i = (int)u, j = i + 1 < big ? i + 1 : i;
+        const int weight = (int)((u - i) * 256 + 0.5);
+        taps[(size_t)x] = {i / k, j / k, i / k == j / k ? 0 : weight};
+    }
+}
+
+// Without a branch: a weight of 0 gives a exactly, and the loops stay straight.
+static inline uint32_t Mix(uint32_t a, uint32_t b, int w)
+{
+    const uint32_t rb = (((a & 0xFF00FF) * (uint32_t)(256 - w) + (b & 0xFF00FF) * (uint32_t)w) >> 8) & 0xFF00FF;
+    const uint32_t g = (((a & 0xFF00) * (uint32_t)(256 - w) + (b & 0xFF00) * (uint32_t)w) >> 8) & 0xFF00;
+    return rb | g;
+}
+
+static const uint32_t *ScaledRow(int slot, int row, const uint32_t *pixels)
+{
+    if (scaledRow[slot] != row) {
+        scaledRow[slot] = row;
+        const uint32_t *source = pixels + (ptrdiff_t)row * ScreenWidth;
+        uint32_t *out = scaledRows[slot].data();
+        for (size_t x = 0; x < columnTaps.size(); x++)
+            out[x] = Mix(source[columnTaps[x].first], source[columnTaps[x].second], columnTaps[x].weight);
+    }
+    return scaledRows[slot].data();
+}
+
+// The picture into area as large as it fits: the look of magnifying it by the next whole
+// number and smoothing that down, worked out straight from the picture; only the rows
+// that changed since the surface last showed it are worked out again. fresh: the surface
+// holds nothing of it.
+static void ScaleSmoothlyInto(SDL_Surface *surface, const uint32_t *pixels, const SDL_Rect &area, bool fresh)
+{
+    const int k = area.w / ScreenWidth + 1;
+    if ((int)columnTaps.size() != area.w || (int)rowTaps.size() != area.h) {
+        MakeTaps(columnTaps, area.w, ScreenWidth, k);
+        MakeTaps(rowTaps, area.h, ScreenHeight, k);
+        for (auto &row : scaledRows)
+            row.resize((size_t)area.w);
+        fresh = true;
+    }
+    shownPicture.resize((size_t)ScreenWidth * ScreenHeight);
+    for (int r = 0; r < ScreenHeight; r++) {
+        const size_t at = (size_t)r * ScreenWidth;
+        rowChanged[r] = fresh || memcmp(&shownPicture[at], pixels + at, ScreenWidth * sizeof(uint32_t)) != 0;
+        if (rowChanged[r])
+            memcpy(&shownPicture[at], pixels + at, ScreenWidth * sizeof(uint32_t));
+    }
+    scaledRow[0] = scaledRow[1] = -1;   // a new picture
+    const uint32_t opaque = surface->format->Amask;
+    const int pitch = surface->pitch / 4;
+    for (int y = 0; y < area.h; y++) {
+        const Tap &t = rowTaps[(size_t)y];
+        if (!rowChanged[t.first] && (t.weight == 0 || !rowChanged[t.second]))
+            continue;
+        uint32_t *out = (uint32_t *)surface->pixels + (ptrdiff_t)(area.y + y) * pitch + area.x;
+        // The slots hold rows in turn: row r in slot r % 2, so the two a seam needs never collide.
+        const uint32_t *a = ScaledRow(t.first & 1, t.first, pixels);
+        if (t.weight == 0) {
+            for (int x = 0; x < area.w; x++)
+                out[x] = a[x] | opaque;
+        } else {
+            const uint32_t *b = ScaledRow(t.second & 1, t.second, pixels);
+            for (int x = 0; x < area.w; x++)
+                out[x] = Mix(a[x], b[x], t.weight) | opaque;
+        }
+    }
+}
+
 // Puts the picture into the window's surface; UpdateWindowSurface then shows it.
 static int FillSurface(const uint32_t *pixels)
 {
@@ -301,7 +393,8 @@ static int FillSurface(const uint32_t *pixels)
         return -1;
     SDL_Rect area = PictureArea(surface->w, surface->h);
     // A new surface (the window changed size) starts with undefined borders.
-    if (surface != filledSurface) {
+    const bool fresh = surface != filledSurface;
+    if (fresh) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         filledSurface = surface;
     }
@@ -310,19 +403,11 @@ static int FillSurface(const uint32_t *pixels)
                   area.x >= 0 && area.y >= 0 && area.x + area.w <= surface->w && area.y + area.h <= surface->h;
     const bool whole = area.w % ScreenWidth == 0 && area.h == area.w / ScreenWidth * ScreenHeight;
     if (direct && !whole) {
-        // Magnified by the next whole number, sharp, then down to the room smoothly.
-        const int k = area.w / ScreenWidth + 1;
-        if (bigSurface && bigSurface->w != ScreenWidth * k) {
-            SDL_FreeSurface(bigSurface);
-            bigSurface = nullptr;
-        }
-        if (!bigSurface)
-            bigSurface = SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth * k, ScreenHeight * k, 32, f->format);
-        if (!bigSurface)
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
             return -1;
-        MagnifyInto(bigSurface, pixels, {0, 0, bigSurface->w, bigSurface->h});
-        if (SDL_SoftStretchLinear(bigSurface, nullptr, surface, &area) != 0)
-            SDL_BlitScaled(bigSurface, nullptr, surface, &area);
+        ScaleSmoothlyInto(surface, pixels, area, fresh);
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
     } else if (direct) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
             return -1;
@@ -559,6 +644,21 @@ static void UpdatePointer()
     ShowPointer(!PlayOffered() || PausedByKey() || NowMilliseconds() - pointerMovedAt < PointerShownMs);
 }
 
+// The desktop frames the window only after it first shows: a window made as tall as the
+// free area would then lose its bottom under the title bar, so it is fitted again, frame
+// included, as soon as the frame is known or changes.
+static void RefitToFrame()
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (closed || !window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)) ||
+        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+        return;
+    if (top + left + bottom + right != fittedFrame) {
+        FitWindowToDesktop(askedScale);
+        filledSurface = nullptr;
+    }
+}
+
 static void HandleEvent(const SDL_Event &event)
 {
     if (event.type == SDL_MOUSEMOTION) {
@@ -579,6 +679,7 @@ static void HandleEvent(const SDL_Event &event)
         if ((event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
             !PausedByKey() && !closed)
             pendingControls |= ControlPause;
+        RefitToFrame();
         redraw = 1;
     } else {
         pendingControls |= HandleInputEvent(event);
@@ -795,11 +896,8 @@ void ShutDownPlatform()
     }
     if (frameSurface)
         SDL_FreeSurface(frameSurface);
-    if (bigSurface)
-        SDL_FreeSurface(bigSurface);
     if (bigTexture)
         SDL_DestroyTexture(bigTexture);
-    bigSurface = nullptr;
     bigTexture = nullptr;
     if (texture)
         SDL_DestroyTexture(texture);
