@@ -1,5 +1,6 @@
 // main.cpp -- the program's entry: the command line, the data folder, then everything happens in RunGame
 #include "game/options.h"
+#include "game/records.h"
 #include "game/rungame.h"
 #include "game/titlemenu.h"
 #include "platform/entry.h"
@@ -49,6 +50,12 @@ int main(int argc, char **argv)
     }
     if (optionValues[OptionRecord] && RecordRunTo(optionValues[OptionRecord], &measuredFrameSeconds) != 0) {
         fprintf(stderr, "vortane: cannot write the recording to %s\n", optionValues[OptionRecord]);
+        return 2;
+    }
+    // A file named on the command line that cannot be watched ends the program before the
+    // window opens, as a wrong option does: the player sees why where he typed it.
+    if (optionValues[OptionWatch] && CheckRecordingFile(optionValues[OptionWatch], error, sizeof error) != 0) {
+        fprintf(stderr, "vortane: %s\n", error);
         return 2;
     }
     return RunGame();

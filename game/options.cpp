@@ -6,6 +6,7 @@
 const OptionInfo optionTable[OptionCount] = {
     {"--data", "DIR", "read the game's pictures, sounds and stages from DIR"},
     {"--record", "FILE", "write the run's keys into FILE as a replay script"},
+    {"--watch", "FILE", "watch the recording or record FILE, then go on to the title"},
     {"--help", nullptr, "show this help, where the data and the save are, and end"},
     {"--version", nullptr, "show the version and end"},
 };

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 // A row per option; add a row here and in optionTable, then act on it in main.cpp.
-enum ProgramOption { OptionData, OptionRecord, OptionHelp, OptionVersion, OptionCount };
+enum ProgramOption { OptionData, OptionRecord, OptionWatch, OptionHelp, OptionVersion, OptionCount };
 
 struct OptionInfo {
     const char *name;       // "--data"

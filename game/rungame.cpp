@@ -2,6 +2,7 @@
 #include "game/rungame.h"
 #include "game/contacts.h"
 #include "game/gravityflip.h"
+#include "game/options.h"
 #include "game/records.h"
 #include "game/titlemenu.h"
 #include "platform/platform.h"
@@ -67,9 +68,11 @@ static int ClearStage()
     player.dir = 0;
     PlaySound(soundHandles[snd08], PlayOnce);
     RecordEvent("clear", stageNumber);
-    NoteStageClear();
+    if (NoteStageClear())
+        return 1;   // a record being checked has reached the clear that decides it
     ShowStageClear();
-    KeepStageRecord();
+    if (KeepStageRecord())
+        return 1;   // a watched stage record ends at its clear
     stageNumber += 1;
     if (stageNumber > LastStage) {
         NoteRunEnd();
@@ -77,16 +80,19 @@ static int ClearStage()
         return 1;   // no save: the file keeps saying 50
     }
     if (LoadStage(stageNumber, &player.x, &player.y) != 0) {
-        if (stageDamaged == StageFileMissing) {
+        if (stageDamaged == StageFileMissing && !PlayingRecord()) {
             WriteSaveFile();
             RememberFurthestStage();
         }
         return 1;
     }
     stageTime = 0;
-    RestartTape(TapeStage);
-    WriteSaveFile();
-    RememberFurthestStage();
+    // A recording played back is no play of the player's: it saves and tapes nothing.
+    if (!PlayingRecord()) {
+        RestartTape(TapeStage);
+        WriteSaveFile();
+        RememberFurthestStage();
+    }
     StageIntro();
     // The pass that cleared goes on to draw the new stage once more: a frame a replay of
     // this stage, begun from the title, does not have.
@@ -148,7 +154,7 @@ static void ReadTimerKey()
 {
     const int down = KeyDown(ScanT);
     if (down && !timerKeyHeld)
-        timerShown = !timerShown;
+        ToggleRunTimer();
     timerKeyHeld = down;
 }
 
@@ -159,7 +165,8 @@ int StepPlay(int *step)
     ReadTimerKey();
     // Space is InputButton10 only on the combined word; here it does not quit.
     // RETRY and TITLE of the pause menu count as the keys that do the same.
-    const int chosen = TakePauseChoice();
+    // A recording played back takes no choice: one the player made stays for his own play.
+    const int chosen = PlayingRecord() ? PauseChoiceNone : TakePauseChoice();
     if (KeyDown(ScanEscape) || (ReadInputWord(InputPad1) & InputButton10) || chosen == PauseChoiceTitle)
         return PassLeave;
     // A speed chosen in the pause menu holds from this pass on.
@@ -243,8 +250,9 @@ int RunGame()
     InitKindTable();
     LoadStartupAssets();
     LoadHintFont();
-    timerShown = GetSetting(TimerSetting, 0) == 1;
     LoadBestTimes();
+    if (optionValues[OptionWatch])
+        WatchRecording(optionValues[OptionWatch], 0);
     for (;;)
         PlayFromTitle();
 }
@@ -256,6 +264,29 @@ void PlayStage()
     OfferPlayChoices(0);
 }
 
+void PlayRunFrom(int stage, int offerChoices)
+{
+    StageObject &player = objectTable[0];
+    stageNumber = stage;
+    // A run is timed whole only when it begins at the first stage.
+    stageTime = 0;
+    runTime = 0;
+    runTimed = stageNumber == 1;
+    if (!PlayingRecord()) {
+        RestartTape(TapeStage);
+        RestartTape(TapeRun);
+    }
+    if (LoadStage(stageNumber, &player.x, &player.y) == 0) {
+        StageIntro();
+        if (offerChoices)
+            PlayStage();
+        else
+            PlayPasses();
+        StopUltimateMusic();
+    }
+    runTimed = 0;
+}
+
 void MeasureFrameSeconds()
 {
     measuredFrameSeconds = PlayableFrameSeconds(MeasureFrameTime() * 0.001);
@@ -264,21 +295,9 @@ void MeasureFrameSeconds()
 
 void PlayFromTitle()
 {
-    StageObject &player = objectTable[0];
     TitleMenu(0);
-    // A run is timed whole only when it begins at the first stage.
-    stageTime = 0;
-    runTime = 0;
-    runTimed = stageNumber == 1;
-    RestartTape(TapeStage);
-    RestartTape(TapeRun);
-    if (LoadStage(stageNumber, &player.x, &player.y) == 0) {
-        StageIntro();
-        PlayStage();
-        StopUltimateMusic();
-    }
-    runTimed = 0;
-    SetSetting(TimerSetting, timerShown);
+    PlayRunFrom(stageNumber, 1);
+    SetSetting(TimerSetting, RunTimerChosen());
     SaveSettings();
     // A missing or damaged file, found at the start or at any reload, sends the player
     // back to the title.

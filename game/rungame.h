@@ -20,6 +20,11 @@ int RunFramePass(int input, int retry);
 // pad button 10, the window closed, or the last stage cleared.
 void PlayStage();
 
+// From the stage's intro until play leaves it, as a run begun on the title: the run timed
+// whole when it begins at stage 1. offerChoices 0: the pause menu offers no RETRY or TITLE
+// (a recording played back).
+void PlayRunFrom(int stage, int offerChoices);
+
 // The frame time the display presents at, measured, into frameSeconds.
 void MeasureFrameSeconds();
 // One turn of the game's endless loop: the title menu, then the chosen stage's intro and

@@ -6,11 +6,15 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "game/records.h"
 #include "present/controls.h"
+#include "present/times.h"
 #include "world/assets.h"
 #include "world/world.h"
 
 enum { ItemStart, ItemContinue, ItemRecalculate, ItemExit, ItemCount };
+constexpr int ChoiceWatch = ItemCount;   // X on the CONTINUE line: watch the picked stage's best
+static int watchedPick;                  // the stage whose best was just watched, 0 for none
 
 constexpr int SaveFileSize = 12;       // int32 stage, then double frameSeconds, both little-endian
 constexpr double PickRepeatDelay = 0.4;   // s a held Left or Right waits before it repeats
@@ -166,6 +170,19 @@ static void DrawPickedStage(int selection, int picked, int furthest)
     const bool choosing = selection == ItemContinue && furthest > 1;
     DrawFormattedText(left, top, choosing ? ColourFromRgb(255, 255, 64) : ColourFromRgb(255, 255, 255), fontMenu,
                       choosing ? "< %02d >" : "  %02d", picked);
+    // Beside it, the picked stage's proven best, and the key that watches it.
+    const int bestLeft = left + width, bestWidth = 640 - bestLeft;   // to the picture's right edge
+    DrawImagePart(bestLeft, top, bestLeft, top, bestWidth, height, titleBackImage, 0);
+    DrawImagePart(bestLeft, top, bestLeft, top - 20, bestWidth, height, titleImage, 1);
+    const int32_t best = picked >= 1 && picked <= TimedStages ? stageBestMs[picked] : -1;
+    if (best < 0)
+        return;
+    char time[32];
+    FormatPlayTime(time, sizeof time, best);
+    const uint32_t white = ColourFromRgb(255, 255, 255);
+    DrawFormattedText(bestLeft, top, white, fontSmall, "BEST %s", time);
+    if (selection == ItemContinue)
+        DrawText(bestLeft, top + 18, "X: WATCH IT", ColourFromRgb(255, 255, 64), fontSmall);
 }
 
 static void DrawMenu(int selection)
@@ -212,10 +229,17 @@ static int ShowMenu(int mode, int *picked)
     if (PumpMessages() == -1)
         LeaveGame();
     int selection = mode;
+    // Back from watching a best: the CONTINUE line again, on the stage it was picked on.
+    if (watchedPick >= 1 && watchedPick <= furthest) {
+        selection = ItemContinue;
+        *picked = watchedPick;
+    }
+    watchedPick = 0;
     int previous = 0;
     // Enter, keypad Enter and Space choose too, but only pressed on this screen: one
     // still held from before does not.
     int confirmHeld = ConfirmKeyDown();
+    int watchHeld = KeyDown(ScanX);
     int previousPick = 0;
     double pickHeld = 0.0;   // s the pick direction has been held
     for (;;) {
@@ -226,6 +250,14 @@ static int ShowMenu(int mode, int *picked)
         if (confirm && !confirmHeld)
             break;
         confirmHeld = confirm;
+        // X pressed on the CONTINUE line watches the picked stage's best run, when it has one.
+        const int watch = KeyDown(ScanX);
+        if (watch && !watchHeld && selection == ItemContinue && *picked >= 1 && *picked <= TimedStages &&
+            stageBestMs[*picked] >= 0) {
+            PlaySound(soundHandles[snd10], PlayOnce);
+            return ChoiceWatch;
+        }
+        watchHeld = watch;
         int word = ReadInputWord(InputPad1AndKeys);
         int d = (word & InputUp) ? -1 : (word & InputDown) ? 1 : 0;
         // A held direction moves once; it moves again after a release, or at once when
@@ -302,6 +334,11 @@ void TitleMenu(int mode)
         }
         int picked = 1;
         const int selection = ShowMenu(mode, &picked);
+        if (selection == ChoiceWatch) {
+            WatchRecording(nullptr, picked);
+            watchedPick = picked;
+            continue;
+        }
         if (selection == ItemRecalculate) {
             Recalibrate();
             continue;

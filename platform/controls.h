@@ -120,6 +120,17 @@ int PlaybackQuiet();                     // 1: nothing drawn, sounded or waited
 int PlaybackOver();                      // 1: its frames are spent
 uint64_t PlaybackKeys();                 // the keys of the frame being played
 void PlaybackFrame();                    // a frame ended: the next one's keys
+int PlaybackSpeed();                     // the game speed its "@speed" lines set, percent (100)
+// Watching a recording in the window: the player's own keys at each frame (P or Space
+// pauses and goes on, Right while paused plays one frame, Up and Down the speed, Escape
+// ends it), whether the picture holds still, a frame asked for while it does (once), and
+// whether this frame is shown (at 2x and 4x only every second or fourth one is).
+int Watching();
+void WatchKeys(uint64_t held);
+int WatchPaused();
+int WatchStepTaken();
+int WatchFrameShown();
+int WatchSpeed();                        // 1, 2 or 4
 
 // ---- the play tapes (tape.cpp) ----
 // Every frame's recorded keys go onto the tapes (RecordFrame does it), except while a

@@ -29,6 +29,7 @@ static int noticeShown;
 static int noticeUntil;                 // NowMilliseconds when the notice goes
 
 static int bigFont = -1, smallFont = -1;
+static int watchFont = -1;             // the marks of a watched recording
 static int fontsMade;
 static uint32_t output[ScreenWidth * ScreenHeight];
 
@@ -222,6 +223,24 @@ static void DrawNotice()
     DrawText(20 - left, 60, text, yellow, smallFont);
 }
 
+// Along the foot of the play field while a recording is watched: that it is one, its
+// speed, and the keys that hold it still, step it and end it.
+static void DrawWatchMarks()
+{
+    if (watchFont < 0)
+        watchFont = CreateFont("Arial Black", 14, 3, 2);
+    const uint32_t yellow = ColourFromRgb(255, 255, 64), white = ColourFromRgb(255, 255, 255);
+    SetBlendMode(BlendAlpha, 210);
+    DrawBox(4, 452, 476, 476, ColourFromRgb(0, 0, 0), 1);
+    SetBlendMode(BlendNone, 0);
+    DrawBox(4, 452, 476, 476, yellow, 0);
+    char mark[32];
+    snprintf(mark, sizeof mark, WatchPaused() ? "RECORDING  PAUSED" : "RECORDING  %dX", WatchSpeed());
+    DrawText(12, 455, mark, yellow, watchFont);
+    DrawText(196, 455, WatchPaused() ? "RIGHT: ONE FRAME  P: PLAY  ESC: END" : "P: PAUSE  UP/DOWN: SPEED  ESC: END",
+             white, watchFont);
+}
+
 const uint32_t *OutputPicture(int dimmed, int nowMs)
 {
     int banner = bannerShown && nowMs - bannerUntil < 0;
@@ -233,7 +252,8 @@ const uint32_t *OutputPicture(int dimmed, int nowMs)
     int notice = noticeShown && nowMs - noticeUntil < 0;
     if (noticeShown && !notice)
         noticeShown = 0;
-    if (!dimmed && !banner && !notice)
+    const int watched = Watching();
+    if (!dimmed && !banner && !notice && !watched)
         return ScreenPicture();
     if (!fontsMade) {
         fontsMade = 1;
@@ -254,6 +274,8 @@ const uint32_t *OutputPicture(int dimmed, int nowMs)
         DrawBanner();
     if (notice)
         DrawNotice();
+    if (watched)
+        DrawWatchMarks();
     std::swap_ranges(screen, screen + ScreenWidth * ScreenHeight, output);
     drawState = state;
     return output;

@@ -1,4 +1,4 @@
-// pausemenu.cpp -- the pause menu over the dimmed game: PLAY ON, RETRY, CONTROLS, OPTIONS, TITLE, and the pages behind them
+// pausemenu.cpp -- the pause menu over the dimmed game: PLAY ON, RETRY, CONTROLS, OPTIONS, TIMER, TITLE, and the pages behind them
 //
 // It is the platform's, like the pause itself: it shows while a present or a pump holds
 // the game still, so it opens within a frame anywhere, even in the middle of a fade. What
@@ -17,7 +17,7 @@ namespace {
 
 enum Page { PageMain, PageControls, PageOptions, PageKeys, PageCapture };
 
-enum MainItem { MainPlayOn, MainRetry, MainControls, MainOptions, MainTitle };
+enum MainItem { MainPlayOn, MainRetry, MainControls, MainOptions, MainTimer, MainTitle };
 // The first page, in order; an entry is added by a line here and a case in ChooseMain.
 const struct {
     int item;
@@ -28,6 +28,7 @@ const struct {
     {MainRetry, "RETRY", true},
     {MainControls, "CONTROLS", false},
     {MainOptions, "OPTIONS", false},
+    {MainTimer, "TIMER", false},         // drawn with its state: "TIMER: ON"
     {MainTitle, "TITLE", true},
 };
 constexpr int MainCount = sizeof mainItems / sizeof mainItems[0];
@@ -54,6 +55,7 @@ int optionsRead;
 int speed = 100;             // percent, one of speeds
 int runSpeed;                // percent, a replay's "@speed" over the settings' speed; 0: none
 int pictureMode;             // PictureAuto, PictureSharp or PictureFill
+int timerOn;                 // 1: the runner's timer shows in play (the T key does the same)
 
 uint64_t swallowed;          // keys that made a choice ending the pause, hidden from the game until let go
 
@@ -72,6 +74,7 @@ void ReadOptions()
             speed = s;
     kept = GetSetting("picture", PictureAuto);
     pictureMode = kept == PictureSharp || kept == PictureFill ? kept : PictureAuto;
+    timerOn = GetSetting("timer", 0) == 1;
 }
 
 bool Offered(int i) { return inPlay || !mainItems[i].inPlayOnly; }
@@ -98,6 +101,10 @@ void ChooseMain()
     case MainTitle: choice = PauseChoiceTitle; EndPause(); break;
     case MainControls: page = PageControls; break;
     case MainOptions: page = PageOptions; selection[PageOptions] = 0; break;
+    case MainTimer:
+        ToggleRunTimer();
+        SetSetting("timer", timerOn);
+        break;
     }
 }
 
@@ -172,7 +179,10 @@ void DrawMain()
     for (int i = 0; i < MainCount; i++) {
         if (!Offered(i))
             continue;
-        DrawCentredText(mainItems[i].text, itemFont, y, i == selection[PageMain] ? Yellow() : White());
+        char text[32];
+        snprintf(text, sizeof text, "%s%s", mainItems[i].text,
+                 mainItems[i].item == MainTimer ? (timerOn ? ": ON" : ": OFF") : "");
+        DrawCentredText(text, itemFont, y, i == selection[PageMain] ? Yellow() : White());
         y += 30;
     }
 }
@@ -269,7 +279,20 @@ void DrawKeys()
 int PlaySpeedPercent()
 {
     ReadOptions();
-    return speed;
+    // A recording plays at the speed it was made at, whatever the player chose.
+    return PlaybackActive() ? PlaybackSpeed() : speed;
+}
+
+int RunTimerChosen()
+{
+    ReadOptions();
+    return timerOn;
+}
+
+void ToggleRunTimer()
+{
+    ReadOptions();
+    timerOn = !timerOn;
 }
 
 int PictureModeChosen()

@@ -118,6 +118,11 @@ int TakePauseChoice();
 // The game's speed the player chose, percent: 100, 90, 80, 70 or 60. The world is meant to
 // advance by that share of each frame's time, for players who need more time.
 int PlaySpeedPercent();
+// The runner's timer (stage and run time beside the play field), on or off: the T key and
+// the pause menu's TIMER turn it over. The menu keeps it in the settings at once; the game
+// keeps a T press when play ends (never inside a frame pass).
+int RunTimerChosen();
+void ToggleRunTimer();
 
 // ---- time and chance ----
 void WaitMilliseconds(int ms);           // handles window events; returns at once once closed
@@ -182,8 +187,8 @@ struct RecordInfo {
     int32_t clearMs;         // "@clear-ms": it clears its stage in this stage time, ms; -1: no such claim
     int32_t endingMs;        // "@ending-ms": begun at stage 1, it clears stage 50 in this run time; -1: none
 };
-// Reads records/NAME in the save's folder: 0 with info filled, or -1 when it is missing,
-// too large, not a replay script, or claims nothing (or both).
+// Reads records/NAME in the save's folder: 0 with info filled, -2 when there is no such
+// file, or -1 when it is too large, not a replay script, or claims nothing (or both).
 int ReadRecordInfo(const char *name, RecordInfo *info);
 
 // ---- playing a recorded run back into the game, in place of the player's keys ----

@@ -19,16 +19,25 @@ std::vector<ScriptStep> steps;
 size_t stepIndex;
 long inStep;                     // frames played of the step holding
 bool active, quiet, over;
+bool stopped;                    // the watching player ended it (Escape)
+bool paused, stepTaken;          // held still by the watching player; one frame asked for
+int speed = 1;                   // frames played per frame shown: 1, 2 or 4
+long shownCount;                 // frames of the watching, to show every speed-th
+uint64_t watchHeld;              // the watching player's keys at the last look
 bool drawingBefore;
 unsigned long long chanceBefore;
+int playSpeed = 100;             // percent: the game speed the recording was played at
 int lead;                        // frames at the script's head to pass over before the game's own
 }
 
 constexpr long MaxPlaybackBytes = 8L << 20;
 
+// A "@speed" step passed over sets the game speed the recording's play goes on at.
 static void SkipEmptySteps()
 {
     while (stepIndex < steps.size() && inStep >= steps[stepIndex].count) {
+        if (steps[stepIndex].speed)
+            playSpeed = steps[stepIndex].speed;
         stepIndex++;
         inStep = 0;
     }
@@ -69,9 +78,14 @@ static int Start(const std::string &path, int quietly, int skipFrames, RecordInf
     steps = std::move(read);
     stepIndex = 0;
     inStep = 0;
+    playSpeed = 100;
     active = true;
     quiet = quietly != 0;
     over = false;
+    stopped = paused = stepTaken = false;
+    speed = 1;
+    shownCount = 0;
+    watchHeld = ~0ull;   // keys held as it starts (the Enter that chose it) do nothing
     lead = skipFrames;
     chanceBefore = ChanceState();
     SeedChance(settings.seed >= 0 ? (unsigned long)settings.seed : 1);
@@ -114,7 +128,58 @@ int PlaybackActive() { return active ? 1 : 0; }
 int PlaybackQuiet() { return active && quiet ? 1 : 0; }
 int PlaybackOver() { return active && over ? 1 : 0; }
 
-uint64_t PlaybackKeys() { return active && !over ? steps[stepIndex].keys : 0; }
+// A watched recording that is spent (or ended by the player) holds Escape: the game
+// leaves play as the player would, and goes back to the title.
+uint64_t PlaybackKeys()
+{
+    if (!active)
+        return 0;
+    if (over)
+        return quiet ? 0 : (uint64_t)HeldEsc;
+    return steps[stepIndex].keys;
+}
+
+void WatchKeys(uint64_t held)
+{
+    if (!active || quiet)
+        return;
+    const uint64_t pressed = held & ~watchHeld;
+    watchHeld = held;
+    if (pressed & HeldEsc) {
+        over = stopped = true;
+        paused = false;
+    }
+    if (over)
+        return;
+    if (pressed & (HeldP | HeldSpace))
+        paused = !paused;
+    if (paused && (pressed & HeldRight))
+        stepTaken = true;
+    if (pressed & HeldUp)
+        speed = speed < 4 ? speed * 2 : 4;
+    if (pressed & HeldDown)
+        speed = speed > 1 ? speed / 2 : 1;
+}
+
+int WatchPaused() { return active && !quiet && paused && !over ? 1 : 0; }
+
+int WatchStepTaken()
+{
+    const bool taken = stepTaken;
+    stepTaken = false;
+    return taken ? 1 : 0;
+}
+
+int WatchFrameShown()
+{
+    if (!active || quiet)
+        return 1;
+    return paused || shownCount++ % speed == 0 ? 1 : 0;
+}
+
+int WatchSpeed() { return speed; }
+int PlaybackSpeed() { return active ? playSpeed : 100; }
+int Watching() { return active && !quiet ? 1 : 0; }
 
 void PlaybackFrame()
 {

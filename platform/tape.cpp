@@ -153,6 +153,9 @@ int ReadRecordInfo(const char *name, RecordInfo *info)
     const std::string path = RecordsFolder() + "/" + name;
     // A write cut short by a crash left its temporary file beside the old record, which stands.
     RemoveInterruptedWrite(path.c_str());
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+        return -2;
     if (ReadWholeFile(path.c_str(), bytes, (size_t)MaxRecordBytes) != 0)
         return -1;
     std::vector<ScriptStep> steps;

@@ -135,7 +135,7 @@ static void PaintPanel()
         ComposePanel(key);
         CaptureScreen(PanelLeft, 0, PanelLeft + PanelWidth, PanelHeight, panelCache);
         composed = key;
-        composedValid = panelCache >= 0;
+        composedValid = panelCache >= 0 && PictureIsDrawn();   // nothing was composed with the picture off
     } else if (meters[0] == shownMeters[0] && meters[1] == shownMeters[1] && !ScreenAreaWritten()) {
         return;
     } else {

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 
-int timerShown;
 int32_t stageBestMs[TimedStages + 1] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -76,7 +75,7 @@ static constexpr int TimerLeft = 488, TimerTop = 428, TimerRight = 632, TimerBot
 
 void DrawRunTimer()
 {
-    if (!timerShown)
+    if (!RunTimerChosen())
         return;
     SetBlendMode(BlendAlpha, 235);
     DrawBox(TimerLeft, TimerTop, TimerRight, TimerBottom, ColourFromRgb(0, 0, 0), 1);

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 constexpr int TimedStages = 50;
-extern int timerShown;                   // 1: the runner's timer is on the panel (the T key)
 extern int32_t stageBestMs[TimedStages + 1];   // each stage's proven best, ms; -1: none yet
 extern int32_t runBestMs;                // the proven best whole run, ms; -1: none yet
 extern int32_t clearWasBest;             // 1 while STAGE CLEAR! or the ending shows a time that beat the best
@@ -18,5 +17,5 @@ void FormatPlayTime(char *out, int size, int32_t ms);
 void DrawClearTime();
 // The whole run's time and the best run, on the ending, when the run began at stage 1.
 void DrawEndingTime();
-// The running stage time and run time in the panel's foot, while timerShown.
+// The running stage time and run time in the panel's foot, while the runner's timer is on.
 void DrawRunTimer();

@@ -4,10 +4,15 @@
 #
 #   tools/fuzz.sh TARGET SECONDS [libFuzzer options...]
 #
-# TARGET is a tests/fuzz/<TARGET>_fuzz.cpp: stage, save, bmp, png, jpeg, tga, dds or wave.
-# New inputs that reach new code go to build-fuzz/corpus/TARGET (the committed corpus,
-# tests/fuzz/corpus/TARGET, is only read); a crash leaves its input in build-fuzz/findings/.
-# Needs clang and libclang-rt-14-dev (apt-get install clang libclang-rt-14-dev).
+# TARGET is a tests/fuzz/<TARGET>_fuzz.cpp: stage, save, settings, script, bmp, png, jpeg,
+# tga, dds or wave. New inputs that reach new code go to build-fuzz/corpus/TARGET (the
+# committed corpus, tests/fuzz/corpus/TARGET, is only read); a crash leaves its input in
+# build-fuzz/findings/. Needs clang and libclang-rt-14-dev.
+#
+# The picture decoders' libraries (zlib, libpng, libjpeg) are built from source with the same
+# coverage, so the fuzzer sees inside them: tools/fuzz-libs.sh fetches and builds them once in
+# VORTANE_FUZZ_LIBS (default build-fuzz/libs). VORTANE_FUZZ_LIBS=system links the system's
+# uninstrumented ones instead, in build-fuzz-system. docs/fuzzing.md has the details.
 set -eu
 if [ $# -lt 2 ]; then
     echo "usage: tools/fuzz.sh TARGET SECONDS [libFuzzer options...]" >&2
@@ -23,12 +28,21 @@ if [ ! -f "$root/tests/fuzz/${target}_fuzz.cpp" ]; then
     exit 2
 fi
 
+libs=${VORTANE_FUZZ_LIBS:-$build/libs}
+if [ "$libs" = system ]; then
+    build=$root/build-fuzz-system
+    codecs=
+else
+    "$root/tools/fuzz-libs.sh" "$libs"
+    codecs=$(cd "$libs" && pwd)
+fi
+
 flags="-fsanitize=fuzzer-no-link -fsanitize-coverage-ignorelist=$root/tests/fuzz/coverage-ignore.txt"
 launcher=
 command -v ccache >/dev/null && launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ $launcher -DVORTANE_FUZZ=ON -DVORTANE_SANITIZE=ON -DVORTANE_TESTS=OFF \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DVORTANE_CODEC_PREFIX="$codecs" >/dev/null
 cmake --build "$build" -j2 --target "vortane-fuzz-$target"
 
 mkdir -p "$build/corpus/$target" "$build/findings"

@@ -183,6 +183,9 @@ static uint64_t StepKeys()
     return stepIndex < script.size() ? script[stepIndex].keys : 0;
 }
 
+// The script's own keys: while a recording is watched, the watching player's.
+static uint64_t WatcherKeys() { return stepIndex < script.size() ? script[stepIndex].keys : 0; }
+
 // The keys held for an input read made now: the step's, through the player's bindings;
 // a recording's or a record's keys are the game's own already, bound when they were played.
 static uint64_t HeldKeys()
@@ -308,6 +311,8 @@ int IdleFrame()
         PlaybackFrame();
         return PlaybackOver() ? -1 : 0;
     }
+    if (Watching())
+        PlaybackFrame();
     NoteWindowState();
     if (!HoldWhilePaused())
         CountFrame();
@@ -323,11 +328,30 @@ void EndProgram(int status)
 }
 
 // ---- frame ----
+// A watched recording held still: its picture is shown frame after frame of the script
+// until the script's keys play on, ask for one frame, or end it.
+static void HoldWhileWatchPaused()
+{
+    WatchKeys(BoundKeys(WatcherKeys()));
+    while (WatchPaused() && !windowClosed) {
+        ShowFrame(OutputPicture(0, NowMilliseconds()));
+        if (WatcherKeys() & HeldClose)
+            windowClosed = true;
+        WatchKeys(BoundKeys(WatcherKeys()));
+        if (WatchStepTaken())
+            break;
+    }
+}
+
 static void Present()
 {
     if (PlaybackQuiet()) {
         PlaybackFrame();   // unseen and uncounted: the run's own frames stand still
         return;
+    }
+    if (Watching()) {
+        PlaybackFrame();
+        HoldWhileWatchPaused();
     }
     NoteWindowState();
     if (!HoldWhilePaused())

@@ -695,6 +695,9 @@ static void PollEvents()
 
 static void ActOnControls()
 {
+    // While a recording is watched P is its own pause, with no menu.
+    if (Watching())
+        pendingControls &= ~(ControlPause | ControlHelp);
     if (pendingControls) {
         PressControls(pendingControls, NowMilliseconds());
         pendingControls = 0;
@@ -767,6 +770,8 @@ static void EndFrame()
     if (PlaybackActive()) {
         EndInputFrame();
         PlaybackFrame();   // a played-back frame is on no tape and in no recording
+        if (Watching())
+            WatchKeys(KeysNow());
         return;
     }
     RecordFrame(EndInputFrame());
@@ -938,6 +943,32 @@ int PumpMessages()
     return closed ? -1 : 0;
 }
 
+// A watched recording held still by the player: the picture stays on show with its marks
+// until he plays on, asks for one frame (this one), ends it or closes the window.
+static void HoldWhileWatchPaused()
+{
+    while (!closed && WatchPaused()) {
+        const uint32_t *picture = OutputPicture(0, NowMilliseconds());
+        if (softwarePresent) {
+            ShowInSurface(picture);
+        } else {
+            ShowWithRenderer(picture);
+            SDL_RenderPresent(renderer);
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100)) {
+            HandleEvent(event);
+            PollEvents();
+        }
+        ActOnControls();
+        WatchKeys(KeysNow());
+        if (WatchStepTaken())
+            break;
+    }
+    nextDeadline = 0;
+    lastPresent = NowNs();
+}
+
 void PresentFrame()
 {
     EndFrame();
@@ -951,6 +982,13 @@ void PresentFrame()
     // times between pumps, and a pause must begin within one frame.
     PollEvents();
     HoldWhilePaused();
+    if (Watching()) {
+        WatchKeys(KeysNow());
+        HoldWhileWatchPaused();
+        // Faster than one frame a refresh: the frames between are played, not shown.
+        if (!WatchFrameShown())
+            return;
+    }
     if (closed)
         return;
     UpdatePointer();

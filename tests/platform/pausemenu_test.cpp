@@ -73,7 +73,7 @@ TEST(PauseMenu, EachLineDoesWhatItSaysInPlay)
     } cases[] = {
         {"PLAY ON with Z, Z still held", "1 P\n1 -\n1 Z\n5 Z+Right\n", 0, 1, 0, 10 + 5 * 0.048, 1},
         {"RETRY with Z", "20 Right\n1 P\n1 -\n" + Press("Down") + "1 Z\n90 Z\n", 1, 1, 0, 10, 1},
-        {"TITLE with Z: the title menu does not take the Z", "1 P\n1 -\n" + Press("Down", 4) + "1 Z\n30 Z\n", 0, 2,
+        {"TITLE with Z: the title menu does not take the Z", "1 P\n1 -\n" + Press("Down", 5) + "1 Z\n30 Z\n", 0, 2,
          1, 10, 1},
         {"CONTROLS and back, then PLAY ON", "1 P\n1 -\n" + Press("Down", 2) + Press("Z") + Press("Esc") +
                                                  Press("Up", 2) + "1 Enter\n5 Right\n",
@@ -92,6 +92,32 @@ TEST(PauseMenu, EachLineDoesWhatItSaysInPlay)
             EXPECT_NEAR(run.state["objects"][0]["x"].get<double>(), c.x, 1e-9);
             EXPECT_EQ(run.state["gravityCharges"], c.charges);
         }
+    }
+}
+
+// TIMER turns the runner's timer over and keeps it; the pause stays open, and the T key in
+// play does the same.
+TEST(PauseMenu, TimerTurnsTheRunnersTimerOverAsTheTKeyDoes)
+{
+    const struct {
+        const char *what;
+        std::string keys;   // from the first play pass
+        const char *kept;   // the line settings.txt keeps
+    } cases[] = {
+        {"TIMER once", "1 P\n1 -\n" + Press("Down", 4) + Press("Z") + "1 P\n1 -\n", "timer 1\n"},
+        {"TIMER twice", "1 P\n1 -\n" + Press("Down", 4) + Press("Z", 2) + "1 P\n1 -\n", "timer 0\n"},
+        {"the T key", "1 T\n1 -\n", "timer 1\n"},
+        {"the T key, then TIMER", "1 T\n1 -\n1 P\n1 -\n" + Press("Down", 4) + Press("Z") + "1 P\n1 -\n",
+         "timer 0\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string save = TempPath("save.dat");
+        ReplayRun run = RunReplay("--data '" + Folder() + "' --stage 1 --save '" + save + "'",
+                                  toPlay + c.keys + "1 Esc\n5 -\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(Count(run.state, "title"), 2) << "only Escape left play";
+        EXPECT_NE(Settings(save).find(c.kept), std::string::npos) << Settings(save);
     }
 }
 

@@ -186,7 +186,7 @@ TEST(Record, ThePauseMenusRetryTitleAndSpeedReplayToTheSamePicture)
         "1 P\n1 -\n" + Press("Down", 3) + Press("Z") + Press("Down", 4) + Press("Right", 2) + Press("Esc") +
         Press("Up", 2) + "60 -\n1 Z\n40 Z+Right\n1 -\n20 Left\n"
         // TITLE, then START again
-        "1 P\n1 -\n" + Press("Down", 4) + "29 -\n1 Enter\n40 -\n1 Z\n200 -\n30 Right\n";
+        "1 P\n1 -\n" + Press("Down", 5) + "27 -\n1 Enter\n40 -\n1 Z\n200 -\n30 Right\n";
     const std::string recording = TempPath("run.txt");
     setenv("VORTANE_RECORD", recording.c_str(), 1);
     ReplayRun played = RunReplay(args, script);
