@@ -102,6 +102,9 @@ static void DrawBossBlast(const StageObject &boss, double px, double py)
                     blastImages[picture], 1);
 }
 
+// The boss's shot and the marks that stand for it share one colour.
+static uint32_t BossShotColour() { return ColourFromRgb(255, 128, 255); }
+
 // The ring of the boss's shot flying to its mark, in the second after the mark is set.
 static void DrawBossShot(double px, double py)
 {
@@ -114,7 +117,7 @@ static void DrawBossShot(double px, double py)
     const int x = FieldCentre + (int)(TilePixels * (sx - px));
     const int y = FieldCentre + gravitySign * (int)(TilePixels * (sy - py));
     const int r = (int)(300.0 * std::sin(Pi * u));
-    const uint32_t colour = ColourFromRgb(255, 128, 255);
+    const uint32_t colour = BossShotColour();
     SetBlendMode(BlendAlpha, 180);
     for (int i = 0; i < 4; i++)
         DrawCircle(x, y, r + i, colour, 0);
@@ -134,8 +137,10 @@ static void DrawDigMark(double px, double py)
     double cx, cy;
     double filled = -1;   // 0..1 of the way from the mark to the dig; -1 while only taking aim
     if (bossTarget.kind == BossMarking && boss.timer > 2.5 && boss.timer <= 3.0) {
-        cx = Cell(px);
-        cy = Cell(py) + gravitySign;
+        int ax, ay;
+        BossAimCell(&ax, &ay);
+        cx = ax;
+        cy = ay;
     } else if (bossTarget.kind == BossActing) {
         cx = bossTarget.x;
         cy = bossTarget.y;
@@ -145,7 +150,7 @@ static void DrawDigMark(double px, double py)
     }
     const int x = PlayerCorner + (int)(TilePixels * (cx - px));
     const int y = PlayerCorner + gravitySign * (int)(TilePixels * (cy - py));
-    const uint32_t colour = ColourFromRgb(255, 128, 255);   // the colour of the last boss's shot
+    const uint32_t colour = BossShotColour();
     SetBlendMode(BlendAlpha, 180);
     const int thickness = filled < 0 ? 2 : 4;
     for (int i = 0; i < thickness; i++)

@@ -173,8 +173,10 @@ static void RunBossCycle(StageObject &o)
         bossTarget.dir = g;
     }
     if (t > 3 && bossTarget.kind == BossMarking) {
-        bossTarget.x = Cell(player.x);
-        bossTarget.y = Cell(player.y) + g;
+        int x, y;
+        BossAimCell(&x, &y);
+        bossTarget.x = x;
+        bossTarget.y = y;
         bossTarget.kind = BossActing;
         Play(snd12);
     }

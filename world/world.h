@@ -104,6 +104,13 @@ extern double powerMeter;                      // 0..100, +60/s standing with ch
 extern double ultimateTime;                    // 0..100, -24/s; invulnerable while above 0
 extern int32_t exitColumn, exitRow;            // exitTile: the cell that clears the stage
 extern int32_t gravitySign;                    // +1 falls to larger rows, -1 to smaller
+
+// The cell the boss marks: the one under the player's feet, on the side gravity pulls him to.
+inline void BossAimCell(int *x, int *y)
+{
+    *x = Cell(objectTable[0].x);
+    *y = Cell(objectTable[0].y) + gravitySign;
+}
 extern double frameSeconds;                    // seconds per presented frame, 0 < frameSeconds <= MaxFrameSeconds
 
 // The longest frame the world is moved by in one step: 50 ms, 20 frames a second. The tile
