@@ -153,6 +153,46 @@ struct Cost {
     }
 };
 
+// A world waiting in the queue, kept as the words in which it differs from the stage's
+// first world, in runs (a word with the run's first index and its length, then the run's
+// words): the queue holds ten times more worlds than the search expands, most of each
+// world is the stage as it loaded, and whole worlds would fill the memory long before the
+// time runs out. Unpacked, it is the same world to the byte.
+constexpr size_t worldWords = sizeof(WorldSnapshot) / 8;
+static_assert(sizeof(WorldSnapshot) % 8 == 0, "a world packs in whole words");
+
+std::vector<uint64_t> PackWorld(const WorldSnapshot &w, const uint64_t *root)
+{
+    uint64_t words[worldWords];
+    memcpy(words, (const void *)&w, sizeof words);
+    std::vector<uint64_t> out;
+    for (size_t i = 0; i < worldWords;) {
+        if (words[i] == root[i]) {
+            i++;
+            continue;
+        }
+        const size_t start = i;
+        while (i < worldWords && words[i] != root[i])
+            i++;
+        out.push_back((uint64_t)start << 32 | (i - start));
+        out.insert(out.end(), words + start, words + i);
+    }
+    out.shrink_to_fit();
+    return out;
+}
+
+void UnpackWorld(const std::vector<uint64_t> &packed, const uint64_t *root, WorldSnapshot &w)
+{
+    uint64_t words[worldWords];
+    memcpy(words, root, sizeof words);
+    for (size_t at = 0; at < packed.size();) {
+        const size_t start = packed[at] >> 32, length = packed[at] & 0xffffffffu;
+        memcpy(words + start, &packed[at + 1], length * 8);
+        at += 1 + length;
+    }
+    memcpy((void *)&w, words, sizeof words);
+}
+
 // One way of reaching a state: the action from its parent and what the path has cost.
 struct Node {
     int parent;                     // -1 for the root
@@ -162,7 +202,8 @@ struct Node {
     int actions, flips;
     long frames;
     int stateId;                    // -1 for a clear
-    std::unique_ptr<WorldSnapshot> world;   // until the node is expanded
+    bool waiting;                   // not expanded yet: its world is kept
+    std::vector<uint64_t> world;    // packed (PackWorld), until the node is expanded
 };
 
 // One distinct state of the table: a key and a power.
@@ -211,7 +252,7 @@ class Search : SuccessorFilter {
                     break;
                 continue;
             }
-            if (cost > table[node.stateId].best || !node.world)
+            if (cost > table[node.stateId].best || !node.waiting)
                 continue;   // reached again more cheaply
             if (OutOfBudget()) {
                 // Nodes leave the queue cheapest first, clears among them: every clear cheaper
@@ -274,6 +315,8 @@ class Search : SuccessorFilter {
     std::vector<FirstMove> firstMoves;
     std::clock_t started = 0;
     int expanding = 0;              // the node whose successors are being made
+    uint64_t rootWords[worldWords];   // the stage's first world, as words
+    std::unique_ptr<WorldSnapshot> world = std::make_unique<WorldSnapshot>();   // the one being expanded
     std::vector<int> clearsMade;    // the clears among its successors
 
     Cost CostOf(const Node &n) const
@@ -297,8 +340,9 @@ class Search : SuccessorFilter {
     void AddRoot(const WorldSnapshot &root)
     {
         bool reached;
+        memcpy(rootWords, (const void *)&root, sizeof rootWords);
         StateOf(ViewOf(root), Cost{0, 0, 0}, &reached);
-        Push({-1, {Land, 0, 0}, false, 0, 0, 0, 0, 0, std::make_unique<WorldSnapshot>(root)});
+        Push({-1, {Land, 0, 0}, false, 0, 0, 0, 0, 0, true, PackWorld(root, rootWords)});
     }
 
     // The state the world is, by key and power. *reached: it, or a state that dominates it,
@@ -335,7 +379,10 @@ class Search : SuccessorFilter {
 
     void Expand(int index)
     {
-        std::unique_ptr<WorldSnapshot> world = std::move(result.nodes[index].world);
+        Node &node = result.nodes[index];
+        UnpackWorld(node.world, rootWords, *world);
+        node.waiting = false;
+        std::vector<uint64_t>().swap(node.world);
         result.expanded++;
         expanding = index;
         clearsMade.clear();
@@ -349,7 +396,7 @@ class Search : SuccessorFilter {
     {
         const Node &parent = result.nodes[parentIndex];
         return Node{parentIndex, a, cleared, clearStep, parent.actions + 1, parent.flips + (a.kind == Flip),
-                    parent.frames + frames, -1, nullptr};
+                    parent.frames + frames, -1, false, {}};
     }
 
     // Before the successor's world is copied: its state found or made in the table, the
@@ -378,7 +425,8 @@ class Search : SuccessorFilter {
             return;
         }
         child.stateId = s.stateId;
-        child.world = std::move(s.world);
+        child.waiting = true;
+        child.world = PackWorld(*s.world, rootWords);
         Push(std::move(child));
     }
 
