@@ -121,8 +121,13 @@ void ResolveContacts()
 
     // Later slot outside, earlier inside: the order decides which enemy gets a key
     // that two touch in the same frame.
-    for (int i = 2; i < objectCount && i < SlotCount; i++)
+    for (int i = 2; i < objectCount && i < SlotCount; i++) {
+        // An empty slot touches nothing, and nothing below can fill it before it would: the
+        // stage's many empty slots cost no pair tests.
+        if (!IsPresent(objectTable[i]))
+            continue;
         for (int j = 1; j < i; j++)
             if (Touching(objectTable[i], objectTable[j]) == 1)
                 PairTouches(objectTable[i], objectTable[j]);
+    }
 }

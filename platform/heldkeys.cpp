@@ -42,6 +42,13 @@ int HeldKeyOf(uint64_t bit)
 
 uint64_t BoundKeys(uint64_t held)
 {
+    // Nothing held binds to nothing; most frames of a replay or a search hold nothing, and
+    // the bindings' lookups below cost more than the rest of such a frame. The settings are
+    // still read at the first call, as before: not in the middle of play, where reading
+    // them would allocate.
+    ReadBindings();
+    if (held == 0)
+        return 0;
     uint64_t out = held;
     for (int a = 0; a < ActCount; a++) {
         out &= ~ActionKeyBit(a) & ~HeldBitOfKey(ActionKey(a));

@@ -1,14 +1,15 @@
 // bench.cpp -- vortane-bench: what one frame of play costs, beside the cost of copying a frame
 //
-// Usage: vortane-bench [frames] [data folder]
+// Usage: vortane-bench [frames] [data folder]; vortane-bench --solver [data folder]: only the solver's figures
 // On the stage of data/ with the most objects, and on the same stage filled with 29
 // objects around the player, it times in one run: the whole frame (a pass of play, its
 // picture and the headless present), the pass of play alone, the status panel alone
 // (unchanged and left on the screen, copied with a bar moved, and composed afresh), and a
 // plain copy of one 640x480 frame, the floor any picture costs. Then start-up to the first
 // title picture and the peak memory of a vortane-replay run beside this program. Times are
-// this thread's processor time per frame: the median of short rounds, and their best. A
-// measurement, not a test.
+// this thread's processor time per frame: the median of short rounds, and their best. Last,
+// the solver's rate: states a second of its search for the fewest actions on two stages.
+// A measurement, not a test.
 #include "game/rungame.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -17,6 +18,7 @@
 #include "present/playfield.h"
 #include "present/statuspanel.h"
 #include "tools/lib/inprocess_game.h"
+#include "tools/lib/solve_search.h"
 #include "world/assets.h"
 #include "world/blast.h"
 #include "world/stage.h"
@@ -235,10 +237,43 @@ void StartUp(const char *self, const char *data)
     printf("peak memory of that run: %.1f MB\n", peakKb / 1024.0);
 }
 
+// The solver's search for the fewest actions, as --prove runs it: stage 22 to its proof,
+// and the boss's stage 43 for a fixed number of states (its proof takes minutes). Each
+// state is a decision reached and expanded: every action from it played, frame by frame.
+void SolverFigures(const char *data)
+{
+    if (OpenGameInProcess(data) != 0) {
+        printf("solver: the game cannot be opened in this process\n");
+        return;
+    }
+    static const struct {
+        int stage;
+        long budget;
+    } runs[] = {{22, 1000000000}, {43, 20000}};
+    for (const auto &run : runs) {
+        if (!StageFileExists(run.stage))
+            continue;
+        SolveOptions options;
+        options.exhaustive = false;
+        options.figuresOnly = true;
+        options.budget = run.budget;
+        options.seconds = 600;
+        const SolveReport r = SearchFewestActions(run.stage, options);
+        const std::string what = r.solved ? "fewest actions " + std::to_string(r.fewestActions)
+                                          : "none with fewer than " + std::to_string(r.reachedActions) + " actions";
+        printf("solver, stage %d (%s): %ld states in %.2f s of processor time, %.0f states/s\n", run.stage,
+               what.c_str(), r.statesExplored, r.seconds, r.seconds > 0 ? r.statesExplored / r.seconds : 0.0);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && strcmp(argv[1], "--solver") == 0) {
+        SolverFigures(argc > 2 ? argv[2] : "data");
+        return 0;
+    }
     int frames = argc > 1 ? atoi(argv[1]) : 3000;
     if (frames < RoundFrames)
         frames = 3000;
@@ -290,5 +325,16 @@ int main(int argc, char **argv)
         sequences += e.name == "miss" || e.name == "clear" || e.name == "retry";
     if (sequences > 0)
         printf("warning: %ld sequences ran during the timing; the figures include them\n", sequences);
+    // In a process of its own: this one has drawn and timed, and the solver wants the game
+    // as vortane-solve opens it, drawing off from the start.
+    fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        execl(argv[0], argv[0], "--solver", data, (char *)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        printf("solver: the figures could not be taken\n");
     return sequences == 0 ? 0 : 1;
 }

@@ -2,28 +2,38 @@
 # prove-stages.sh -- the solver's proofs for the stages: each stage's fewest actions and flips,
 # and the necessity checks of tests/fixtures/necessity/stageNN.txt, recomputed on today's files
 #   tools/prove-stages.sh [-b BUILD_DIR] [-s SECONDS] [STAGE...]   (default build, 1800, 1 to 50)
+#   tools/prove-stages.sh -p      only redraw docs/stages-proof.md, no search (after a merge)
 # Writes each stage's line into tests/fixtures/necessity/minima.txt and its verdicts back into
 # its stageNN.txt, then redraws docs/stages-proof.md from both. Long: run it outside CI,
 # one stage or a few at a time while designing; SECONDS caps each search's processor time.
+# The page's part from the marker line below on is written by hand and kept as it is.
 set -eu
 cd "$(dirname "$0")/.."
 build=build
 seconds=1800
-while getopts b:s: option; do
+page_only=no
+while getopts b:s:p option; do
   case $option in
   b) build=$OPTARG ;;
   s) seconds=$OPTARG ;;
-  *) echo "usage: tools/prove-stages.sh [-b BUILD_DIR] [-s SECONDS] [STAGE...]" >&2; exit 2 ;;
+  p) page_only=yes ;;
+  *) echo "usage: tools/prove-stages.sh [-b BUILD_DIR] [-s SECONDS] [-p] [STAGE...]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 solve="$build/vortane-solve"
-[ -x "$solve" ] || { echo "no $solve: cmake --build $build --target vortane-solve" >&2; exit 2; }
 stages=${*:-$(seq 1 50)}
 folder=tests/fixtures/necessity
 minima=$folder/minima.txt
+page=docs/stages-proof.md
+marker='<!-- Written by hand from here on: tools/prove-stages.sh keeps this part as it is. -->'
 mkdir -p "$folder"
 touch "$minima"
+if [ "$page_only" = yes ]; then
+  stages=
+else
+  [ -x "$solve" ] || { echo "no $solve: cmake --build $build --target vortane-solve" >&2; exit 2; }
+fi
 
 for stage in $stages; do
   nn=$(printf %02d "$stage")
@@ -39,7 +49,13 @@ for stage in $stages; do
   fi
 done
 
-# The page the designers read.
+# The page the designers read: the hand-written part below the marker survives the redraw.
+kept=$(mktemp)
+if [ -f "$page" ] && grep -qxF "$marker" "$page"; then
+  awk -v marker="$marker" 'found || $0 == marker { found = 1; print }' "$page" > "$kept"
+else
+  { echo "$marker"; echo; echo "## Notes"; echo; } > "$kept"
+fi
 {
   echo "# The stages, proven by the solver"
   echo
@@ -63,5 +79,13 @@ done
     nn=$(basename "$f" .txt | sed 's/stage//')
     grep '^without' "$f" | sed "s/^/- stage $nn: /; s/; stage file .*//"
   done
-} > docs/stages-proof.md
-echo "wrote $minima, $folder/stageNN.txt and docs/stages-proof.md"
+  echo
+  cat "$kept"
+} > "$page.new"
+mv "$page.new" "$page"
+rm -f "$kept"
+if [ "$page_only" = yes ]; then
+  echo "wrote $page"
+else
+  echo "wrote $minima, $folder/stageNN.txt and $page"
+fi

@@ -97,14 +97,10 @@ class Expander {
             FlipOnce(gravityCharges - 1);
         }
         const bool boss = objectTable[1].kind == KindBoss && IsLive(objectTable[1]);
-        if (!boss || bossWaits != BossWaitsPhase) {
-            RestoreSnapshot(from);
-            Waits();
-        }
-        if (boss && bossWaits != BossWaitsFixed) {
-            RestoreSnapshot(from);
-            PhaseWaits();
-        }
+        // Both sets of waits hold nothing from the same world: one run of passes plays the
+        // fixed waits' two seconds and the phase waits' up to ten, instead of two runs.
+        RestoreSnapshot(from);
+        AllWaits(!boss || bossWaits != BossWaitsPhase, boss && bossWaits != BossWaitsFixed);
         return std::move(out);
     }
 
@@ -216,58 +212,59 @@ class Expander {
         Add({Flip, 0, (double)chargesAfter}, r, 1, frames);
     }
 
-    void Waits()
+    // The waits with nothing held, from the world as it is: the fixed ones (a quarter, a
+    // half, one and two seconds) when `fixed`, and when `phase` the boss's: until its clock
+    // passes each boundary of its cycle still ahead, through its restart, one action each,
+    // however long, so the search reaches the boss's blow or summons as cheaply as the next
+    // quarter second. As the steps read them: `t>=S`; `o1.timer>B`, or `o1.timer<1` for
+    // the restart. A clear ends every wait still going on, a miss too.
+    void AllWaits(bool fixed, bool phase)
     {
         static const double delays[] = {0.25, 0.5, 1.0, 2.0};
-        long frames = 0;
-        size_t next = 0;
-        while (next < std::size(delays)) {
-            long f;
-            int r = StepPass(0, &f);
-            frames += f;
-            if (r == PassCleared)
-                return Add({Wait, 0, delays[next]}, r, 0, frames);
-            if (r != PassGoesOn)
-                return;
-            // As the script's t reads it: presented frames times the frame time.
-            while (next < std::size(delays) && frames * ms * 0.001 >= delays[next])
-                Add({Wait, 0, delays[next++]}, r, 0, frames);
-        }
-    }
-
-    // Waits until the boss's clock passes each boundary of its cycle still ahead, through
-    // its restart: one action each, however long, so the search reaches the boss's blow or
-    // summons as cheaply as the next quarter second. As the step reads it: `o1.timer>B`, or
-    // `o1.timer<1` for the restart.
-    void PhaseWaits()
-    {
+        size_t nextDelay = 0;
         const StageObject &boss = objectTable[1];
-        size_t next = 0;
-        while (next < std::size(bossPhaseEnds) && boss.timer > bossPhaseEnds[next])
-            next++;
+        size_t nextPhase = 0;
+        while (phase && nextPhase < std::size(bossPhaseEnds) && boss.timer > bossPhaseEnds[nextPhase])
+            nextPhase++;
+        phase = phase && nextPhase < std::size(bossPhaseEnds);
         // Under 1 the restart's step would end at once.
-        const bool restartReadable = boss.timer >= 1;
+        const bool restartReadable = phase && boss.timer >= 1;
         long frames = 0;
-        for (long n = 0; next < std::size(bossPhaseEnds) && n < passLimit; n++) {
+        for (long n = 0; fixed || phase; n++) {
             const double before = boss.timer;
             long f;
             int r = StepPass(0, &f);
             frames += f;
-            const double target = bossPhaseEnds[next];
-            const bool restarted = boss.timer < before;
-            if (r == PassCleared)
-                return Add({BossWait, 0, target}, r, 0, frames);
-            if (r != PassGoesOn || !IsLive(boss))
+            if (r == PassCleared) {
+                if (fixed)
+                    Add({Wait, 0, delays[nextDelay]}, r, 0, frames);
+                if (phase)
+                    Add({BossWait, 0, bossPhaseEnds[nextPhase]}, r, 0, frames);
                 return;
-            if (restarted) {
+            }
+            if (r != PassGoesOn)
+                return;
+            // As the script's t reads it: presented frames times the frame time.
+            while (fixed && nextDelay < std::size(delays) && frames * ms * 0.001 >= delays[nextDelay])
+                Add({Wait, 0, delays[nextDelay++]}, r, 0, frames);
+            fixed = fixed && nextDelay < std::size(delays);
+            if (!phase)
+                continue;
+            if (!IsLive(boss)) {
+                phase = false;
+                continue;
+            }
+            if (boss.timer < before) {
                 // Past 10 the clock restarts: every boundary before it is passed at once,
                 // and only the restart is a wait of its own.
                 if (restartReadable && boss.timer < 1)
                     Add({BossWait, 0, 10}, r, 0, frames);
-                return;
+                phase = false;
+                continue;
             }
-            while (next < std::size(bossPhaseEnds) - 1 && boss.timer > bossPhaseEnds[next])
-                Add({BossWait, 0, bossPhaseEnds[next++]}, r, 0, frames);
+            while (nextPhase < std::size(bossPhaseEnds) - 1 && boss.timer > bossPhaseEnds[nextPhase])
+                Add({BossWait, 0, bossPhaseEnds[nextPhase++]}, r, 0, frames);
+            phase = nextPhase < std::size(bossPhaseEnds) && n + 1 < passLimit;
         }
     }
 };

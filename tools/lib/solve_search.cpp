@@ -153,6 +153,46 @@ struct Cost {
     }
 };
 
+// A world waiting in the queue, kept as the words in which it differs from the stage's
+// first world, in runs (a word with the run's first index and its length, then the run's
+// words): the queue holds ten times more worlds than the search expands, most of each
+// world is the stage as it loaded, and whole worlds would fill the memory long before the
+// time runs out. Unpacked, it is the same world to the byte.
+constexpr size_t worldWords = sizeof(WorldSnapshot) / 8;
+static_assert(sizeof(WorldSnapshot) % 8 == 0, "a world packs in whole words");
+
+std::vector<uint64_t> PackWorld(const WorldSnapshot &w, const uint64_t *root)
+{
+    uint64_t words[worldWords];
+    memcpy(words, (const void *)&w, sizeof words);
+    std::vector<uint64_t> out;
+    for (size_t i = 0; i < worldWords;) {
+        if (words[i] == root[i]) {
+            i++;
+            continue;
+        }
+        const size_t start = i;
+        while (i < worldWords && words[i] != root[i])
+            i++;
+        out.push_back((uint64_t)start << 32 | (i - start));
+        out.insert(out.end(), words + start, words + i);
+    }
+    out.shrink_to_fit();
+    return out;
+}
+
+void UnpackWorld(const std::vector<uint64_t> &packed, const uint64_t *root, WorldSnapshot &w)
+{
+    uint64_t words[worldWords];
+    memcpy(words, root, sizeof words);
+    for (size_t at = 0; at < packed.size();) {
+        const size_t start = packed[at] >> 32, length = packed[at] & 0xffffffffu;
+        memcpy(words + start, &packed[at + 1], length * 8);
+        at += 1 + length;
+    }
+    memcpy((void *)&w, words, sizeof words);
+}
+
 // One way of reaching a state: the action from its parent and what the path has cost.
 struct Node {
     int parent;                     // -1 for the root
@@ -162,14 +202,16 @@ struct Node {
     int actions, flips;
     long frames;
     int stateId;                    // -1 for a clear
-    std::unique_ptr<WorldSnapshot> world;   // until the node is expanded
+    bool waiting;                   // not expanded yet: its world is kept
+    std::vector<uint64_t> world;    // packed (PackWorld), until the node is expanded
 };
 
 // One distinct state of the table: a key and a power.
 struct TableEntry {
     StatePower power;
     Cost best;                      // the cheapest way found to it
-    std::vector<int> next;          // the states its actions lead to
+    std::vector<int> next;          // the states its actions lead to (for the first-move count)
+    int sameKey = -1;               // the next state under the same key, -1 for none
     bool clearsFromHere = false;    // one of its actions clears
 };
 
@@ -188,7 +230,8 @@ class Search : SuccessorFilter {
     // byFlips: order by (flips, actions) instead of (actions, flips).
     Search(const SolveOptions &options, bool byFlips) : options(options), byFlips(byFlips) {}
 
-    // Cheapest first from root; stopAtFirst ends at the first clear.
+    // Cheapest first from root; stopAtFirst ends at the first clear that is sure to be
+    // among the cheapest in the first cost field (actions, or flips).
     SearchResult Run(const WorldSnapshot &root, bool stopAtFirst)
     {
         result = SearchResult{};
@@ -209,15 +252,19 @@ class Search : SuccessorFilter {
                     break;
                 continue;
             }
-            if (cost > table[node.stateId].best || !node.world)
+            if (cost > table[node.stateId].best || !node.waiting)
                 continue;   // reached again more cheaply
             if (OutOfBudget()) {
                 // Nodes leave the queue cheapest first, clears among them: every clear cheaper
-                // than this node would have left it already.
-                result.reached = cost.a;
+                // than this node would have left it already. Taken at once (below), a clear
+                // one action after any node expanded would have ended the search: none
+                // with this node's actions either.
+                result.reached = cost.a + (stopAtFirst && !byFlips ? 1 : 0);
                 break;
             }
             Expand(index);
+            if (stopAtFirst && TakeClearAtOnce(cost))
+                break;
         }
         result.complete = open.empty();
         CountFirstMoves();
@@ -226,6 +273,28 @@ class Search : SuccessorFilter {
 
   private:
     using Entry = std::pair<Cost, int>;
+
+    // A clear just made that no clear can undercut in the first cost field: taken without
+    // expanding the rest of its parent's level, often most of the search. Every node cheaper
+    // than the parent is expanded already. By actions a clear costs its parent's actions
+    // plus one, and any with fewer would be a child of a node with fewer actions than the
+    // parent: made already. By flips the same holds for a clear with no more flips than its
+    // parent; one that clears by flipping waits in the queue, as any other node.
+    bool TakeClearAtOnce(const Cost &parent)
+    {
+        int best = -1;
+        for (int i : clearsMade) {
+            const Cost c = CostOf(result.nodes[i]);
+            if ((!byFlips || c.a <= parent.a) && (best < 0 || CostOf(result.nodes[best]) > c))
+                best = i;
+        }
+        clearsMade.clear();
+        if (best < 0)
+            return false;
+        result.clears.push_back(best);
+        return true;
+    }
+
     struct Later {
         bool operator()(const Entry &x, const Entry &y) const { return x.first > y.first; }
     };
@@ -238,13 +307,17 @@ class Search : SuccessorFilter {
     bool byFlips;
     bool dominance = true;
     SearchResult result;
-    std::unordered_map<Key, int, KeyHash> groupOf;   // state key -> index in groups
-    std::vector<std::vector<int>> groups;            // the states (table indices) under one key
+    // State key -> the first of the states (table indices) under it, chained by sameKey:
+    // most keys have one state, and a list each would cost an allocation each.
+    std::unordered_map<Key, int, KeyHash> groupOf;
     std::vector<TableEntry> table;
     std::priority_queue<Entry, std::vector<Entry>, Later> open;
     std::vector<FirstMove> firstMoves;
     std::clock_t started = 0;
     int expanding = 0;              // the node whose successors are being made
+    uint64_t rootWords[worldWords];   // the stage's first world, as words
+    std::unique_ptr<WorldSnapshot> world = std::make_unique<WorldSnapshot>();   // the one being expanded
+    std::vector<int> clearsMade;    // the clears among its successors
 
     Cost CostOf(const Node &n) const
     {
@@ -267,8 +340,9 @@ class Search : SuccessorFilter {
     void AddRoot(const WorldSnapshot &root)
     {
         bool reached;
+        memcpy(rootWords, (const void *)&root, sizeof rootWords);
         StateOf(ViewOf(root), Cost{0, 0, 0}, &reached);
-        Push({-1, {Land, 0, 0}, false, 0, 0, 0, 0, 0, std::make_unique<WorldSnapshot>(root)});
+        Push({-1, {Land, 0, 0}, false, 0, 0, 0, 0, 0, true, PackWorld(root, rootWords)});
     }
 
     // The state the world is, by key and power. *reached: it, or a state that dominates it,
@@ -277,12 +351,9 @@ class Search : SuccessorFilter {
     int StateOf(const WorldView &world, Cost cost, bool *reached)
     {
         const StatePower power = PowerOf(world, !dominance);
-        auto [at, inserted] = groupOf.try_emplace(StateKey(world, options.resolution), (int)groups.size());
-        if (inserted)
-            groups.emplace_back();
-        std::vector<int> &group = groups[at->second];
-        int same = -1;
-        for (int id : group) {
+        const auto at = groupOf.try_emplace(StateKey(world, options.resolution), -1).first;
+        int same = -1, last = -1;
+        for (int id = at->second; id >= 0; id = table[id].sameKey) {
             const TableEntry &e = table[id];
             if (e.power == power)
                 same = id;
@@ -290,22 +361,31 @@ class Search : SuccessorFilter {
                 *reached = true;
                 return id;
             }
+            last = id;
         }
         *reached = false;
         if (same >= 0) {
             table[same].best = cost;
             return same;
         }
-        group.push_back((int)table.size());
-        table.push_back({power, cost, {}, false});
-        return group.back();
+        const int id = (int)table.size();
+        table.push_back({power, cost, {}, -1, false});
+        if (last >= 0)
+            table[last].sameKey = id;
+        else
+            at->second = id;
+        return id;
     }
 
     void Expand(int index)
     {
-        std::unique_ptr<WorldSnapshot> world = std::move(result.nodes[index].world);
+        Node &node = result.nodes[index];
+        UnpackWorld(node.world, rootWords, *world);
+        node.waiting = false;
+        std::vector<uint64_t>().swap(node.world);
         result.expanded++;
         expanding = index;
+        clearsMade.clear();
         ResetHeadless();   // the recorded events and sounds would only grow
         for (Successor &s : Successors(*world, options.frameMs, options.grain, this, options.bossWaits))
             AddChild(index, s);
@@ -316,7 +396,7 @@ class Search : SuccessorFilter {
     {
         const Node &parent = result.nodes[parentIndex];
         return Node{parentIndex, a, cleared, clearStep, parent.actions + 1, parent.flips + (a.kind == Flip),
-                    parent.frames + frames, -1, nullptr};
+                    parent.frames + frames, -1, false, {}};
     }
 
     // Before the successor's world is copied: its state found or made in the table, the
@@ -326,7 +406,8 @@ class Search : SuccessorFilter {
         const int from = result.nodes[expanding].stateId;
         bool reached;
         const int id = StateOf(LiveWorld(), CostOf(ChildOf(expanding, a, false, 0, frames)), &reached);
-        table[from].next.push_back(id);
+        if (!dominance)
+            table[from].next.push_back(id);   // only the first-move count reads the edges
         if (expanding == 0)
             firstMoves.push_back({a, id});
         return reached ? -1 : id;
@@ -340,10 +421,12 @@ class Search : SuccessorFilter {
             if (parentIndex == 0)
                 firstMoves.push_back({s.action, -1});
             Push(std::move(child));
+            clearsMade.push_back((int)result.nodes.size() - 1);
             return;
         }
         child.stateId = s.stateId;
-        child.world = std::move(s.world);
+        child.waiting = true;
+        child.world = PackWorld(*s.world, rootWords);
         Push(std::move(child));
     }
 
