@@ -4,6 +4,8 @@
 // what is checked is what the install rules lay out, not the build folder. The run that
 // plays needs a display (the suite runs under a virtual one) and xdotool to press Enter
 // on the title; it is skipped without a display, like the window tests.
+#include "shell.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,17 +40,8 @@ struct Outcome {
 // Runs a shell command line; its output and status.
 Outcome Shell(const std::string &command)
 {
-    Outcome run{-1, ""};
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return run;
-    char chunk[4096];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        run.out.append(chunk, got);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    ShellRun run = RunShell(command + " 2>&1");
+    return {run.status, std::move(run.out)};
 }
 
 bool HaveProgram(const char *name) { return Shell(std::string("command -v ") + name).status == 0; }

@@ -1,11 +1,11 @@
 // minima_test.cpp -- the stages' proven fewest actions and flips: current, true where cheap, rising ten by ten; bosses fought
+#include "shell.h"
 #include "stagecheck.h"
 #include "tools/lib/necessity.h"
 #include "tools/lib/solve_search.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <regex>
 
@@ -109,13 +109,9 @@ TEST(BossStages, TheSolutionActsThroughAtLeastSeventyPercentOfItsPlay)
 {
     const std::string command = "'" VORTANE_BINARY_DIR "/vortane-acting' --data '" VORTANE_SOURCE_DIR
                                 "/data' --solutions '" VORTANE_SOURCE_DIR "/tests/fixtures/solutions' --stage 1-50 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << out;
+    const ShellRun acting = RunShell(command);
+    const std::string &out = acting.out;
+    ASSERT_EQ(acting.status, 0) << out;
     static const std::regex line(R"(stage (\d+)  play frames +\d+  acting +\d+ \( *(\d+)%\))");
     int bosses = 0;
     std::istringstream text(out);

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "present/times.h"
 #include "replay.h"
+#include "shell.h"
 #include "stagecheck.h"
 #include "tools/lib/inprocess_game.h"
 
@@ -192,14 +193,9 @@ TEST(WatchingABest, ARecordingTheProgramCannotPlayEndsItBeforeTheWindowOpens)
     const std::string bad = TempPath("bad.txt");
     std::ofstream(bad) << "@frame-ms 16\n@stage 99\n31 -\n10 Right\n";
     const std::string command = "'" VORTANE_BINARY_DIR "/vortane' " + dataOption + " --watch '" + bad + "' 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string said;
-    char line[512];
-    while (fgets(line, sizeof line, pipe))
-        said += line;
-    const int raw = pclose(pipe);
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    const ShellRun run = RunShell(command);
+    const std::string &said = run.out;
+    EXPECT_EQ(run.status, 2);
     EXPECT_NE(said.find(bad), std::string::npos) << said;
 }
 

@@ -4,6 +4,8 @@
 // Without a display it must refuse to start; the copy that runs needs a real display
 // (DISPLAY, e.g. a virtual one) and is skipped without one. The copies started here take a single-copy lock of
 // their own name, so a game the user is playing changes nothing.
+#include "shell.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -179,13 +181,7 @@ private:
 // The output of a shell command, its last line break taken off.
 std::string Output(const std::string &command)
 {
-    std::string out;
-    FILE *pipe = popen(command.c_str(), "r");
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    if (pipe)
-        pclose(pipe);
+    std::string out = RunShell(command).out;
     while (!out.empty() && out.back() == '\n')
         out.pop_back();
     return out;

@@ -1,5 +1,6 @@
 // verify_test.cpp -- records that prove themselves: a clear writes its record, --verify plays it, an edit is refused
 #include "replay.h"
+#include "shell.h"
 #include "stagecheck.h"
 
 #include <gtest/gtest.h>
@@ -24,16 +25,8 @@ Verdict Verify(const std::string &recordText)
     std::ofstream(path) << recordText;
     const std::string command = "'" VORTANE_BINARY_DIR "/vortane-replay' " + dataOption + " --verify '" + path +
                                 "' 2>/dev/null";
-    FILE *pipe = popen(command.c_str(), "r");
-    Verdict v{-1, ""};
-    if (!pipe)
-        return v;
-    char line[512];
-    while (fgets(line, sizeof line, pipe))
-        v.line += line;
-    int raw = pclose(pipe);
-    v.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return v;
+    const ShellRun run = RunShell(command);
+    return {run.status, run.out};
 }
 
 // Stage 7 played from its solution past the clear, saving beside a fresh save: the record
